@@ -1,0 +1,52 @@
+// UTF-8 text. A "character" is one Unicode scalar value; an "offset" counts bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestil {
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+char32_t next_multibyte_char(std::string_view text, std::size_t& offset);
+
+// Decodes the character at `offset`, which must lie inside the text, and steps over it.
+// Bytes that are not UTF-8 give U+FFFD.
+inline char32_t next_char(std::string_view text, std::size_t& offset) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (byte >= 0x80) return next_multibyte_char(text, offset);
+    ++offset;
+    return byte;
+}
+
+void append_char(std::string& text, char32_t character);
+std::size_t count_chars(std::string_view text);
+
+// Where character number `index` begins; the text's size when it has no such character.
+std::size_t char_offset(std::string_view text, std::size_t index);
+std::string_view first_chars(std::string_view text, std::size_t count);
+
+bool is_utf8(std::string_view bytes);
+std::string utf8_lossy(std::string_view bytes);
+std::string utf8_or_latin1(std::string_view bytes);
+
+// The Unicode White_Space property, which is also what the trim functions remove.
+bool is_white_space(char32_t character);
+bool is_alphanumeric(char32_t character);
+std::string_view trim(std::string_view text);
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
+
+// Full Unicode lower-casing: one character can become several.
+std::string to_lower(std::string_view text);
+std::string to_ascii_lower(std::string_view text);
+bool equal_ignore_ascii_case(std::string_view a, std::string_view b);
+bool less_ignore_case(std::string_view a, std::string_view b);
+
+// Splits at line feeds. A carriage return before a line feed is dropped, and a final line feed
+// adds no empty line.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+}  // namespace kestil
