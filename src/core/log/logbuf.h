@@ -1,0 +1,50 @@
+// The program's one channel for status and errors. It belongs to the UI thread: workers send it
+// their texts. It never reports failures of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/path.h"
+
+namespace kestil {
+
+struct LogBuffer {
+    std::vector<std::string> lines;  // Oldest first, as in the file, without line ends.
+    Path file;
+    // Lines ever removed from the front, by clearing too. `dropped + index` names a line for good,
+    // so a view can keep what it has measured.
+    std::uint64_t dropped = 0;
+};
+
+// kestil-desk.log in `folder`.
+Path log_path(const Path& folder);
+
+// Reads the newest lines of earlier runs, and cuts the file back to them when it has more.
+LogBuffer load_log(const Path& file);
+
+// The lines are in the file when this returns.
+void log_push(LogBuffer& log, std::string_view message);
+
+// Empties the list and the file, and logs that it did.
+void clear_log(LogBuffer& log);
+
+// Local time, as in 2025-03-07 09:05:02PM.
+std::string log_timestamp();
+
+// For platform::install_crash_handler. Touches only the file in the data folder.
+void crash_hook(std::string_view description);
+
+struct LogPiece {
+    std::string_view text;
+    bool is_link = false;
+
+    friend bool operator==(const LogPiece&, const LogPiece&) = default;
+};
+
+// Cuts a line into text and web addresses. The pieces point into `line`; none is empty.
+std::vector<LogPiece> log_line_pieces(std::string_view line);
+
+}  // namespace kestil

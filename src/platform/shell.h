@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/result.h"
+
+namespace kestil::platform {
+
+// Opens a path or an address with its associated program. No command interpreter sees `target`,
+// and a failure shows no dialog. Opening a program runs it: check targets that come from outside.
+Result<void> open_with_default_handler(std::string_view target);
+
+}  // namespace kestil::platform
