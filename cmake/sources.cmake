@@ -1,0 +1,28 @@
+# Finds the library sources that scripts/setup unpacked, and sets <name>_source for each.
+
+if(DEFINED ENV{KESTIL_CACHE})
+    set(default_cache "$ENV{KESTIL_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(default_cache "$ENV{XDG_CACHE_HOME}/kestil")
+else()
+    set(default_cache "$ENV{HOME}/.cache/kestil")
+endif()
+set(KESTIL_CACHE "${default_cache}" CACHE PATH "Library sources and builds, shared by checkouts")
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS cmake/sources.txt)
+file(STRINGS cmake/sources.txt entries REGEX "^[^#]")
+foreach(entry IN LISTS entries)
+    string(REPLACE " " ";" fields "${entry}")
+    list(POP_FRONT fields name tarball pinned_hash)
+    string(SUBSTRING ${pinned_hash} 0 12 short_hash)
+    set(${name}_source "${KESTIL_CACHE}/sources/${name}-${short_hash}")
+    set(tarball "${KESTIL_CACHE}/downloads/${tarball}")
+
+    if(NOT EXISTS "${tarball}" OR NOT EXISTS "${${name}_source}")
+        message(FATAL_ERROR "The sources of ${name} are missing: run scripts/setup.")
+    endif()
+    file(SHA256 "${tarball}" hash)
+    if(NOT hash STREQUAL pinned_hash)
+        message(FATAL_ERROR "${tarball} is damaged: delete it and run scripts/setup.")
+    endif()
+endforeach()
