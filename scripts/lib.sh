@@ -13,3 +13,15 @@ die() {
     printf 'error: %s\n' "$*" >&2
     exit 1
 }
+
+# Keeps whatever runs next away from the user's files and display. Sets `scratch` to a folder that
+# is removed on exit.
+leave_real_home() {
+    scratch=$(mktemp -d -t kestil-XXXXXX)
+    trap 'rm -rf "$scratch"' EXIT
+    export HOME=$scratch/home
+    export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
+    export XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+    unset DISPLAY WAYLAND_DISPLAY WINEPREFIX
+}
