@@ -13,9 +13,11 @@ if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
-# Debuggers and sanitizer reports then find the sources from the top of whichever checkout.
-file(RELATIVE_PATH build_folder "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fdebug-prefix-map=${PROJECT_BINARY_DIR}=${build_folder}>")
+# An object from the cache must not name the checkout that first compiled it. Debug information and
+# __FILE__ hold paths from the top of the checkout instead.
+foreach(folder IN ITEMS "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${folder}=.>")
+endforeach()
 
 if(KESTIL_SANITIZERS)
     add_compile_options(-fsanitize=${KESTIL_SANITIZERS} -fno-sanitize-recover=all

@@ -49,3 +49,4 @@ kestil_build_sdl("${sdl_prefix}")
 
 set(SDL3_DIR "${sdl_prefix}/lib/cmake/SDL3")
 find_package(SDL3 REQUIRED CONFIG)
+set_target_properties(SDL3::Headers PROPERTIES SYSTEM ON)

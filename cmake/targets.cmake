@@ -26,6 +26,7 @@ function(kestil_layer name)
     kestil_find_sources(sources src/${name})
     add_library(kestil_${name} STATIC ${sources})
     target_include_directories(kestil_${name} PUBLIC "${include_root}")
+    target_compile_options(kestil_${name} PUBLIC "-ffile-prefix-map=${include_root}=./src")
     target_link_libraries(kestil_${name} PUBLIC kestil_options ${ARGN})
 endfunction()
 
