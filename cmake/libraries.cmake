@@ -38,7 +38,7 @@ kestil_library(pugixml "${pugixml_source}" SOURCES src/pugixml.cpp INCLUDES src
 kestil_library(stb "${stb_source}" INCLUDES .
     DEFINES STBI_NO_STDIO STBI_WRITE_NO_STDIO)
 target_sources(stb PRIVATE
-    "${glue}/stb_image.c" "${glue}/stb_image_resize.c" "${glue}/stb_image_write.c")
+    "${glue}/stb_image.c" "${glue}/stb_image_write.c")
 
 kestil_library(webp "${webp_source}" INCLUDES src
     SOURCES src/dec/*.c src/demux/*.c src/utils/*.c src/dsp/*.c)

@@ -32,7 +32,7 @@ struct JsonField {
 };
 
 // Pulls typed values from a text, converting none. The first fault sticks: from then on reads
-// change nothing and lists end, so that callers need only look at finish().
+// give nothing of use and lists end, so that callers need only look at finish().
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text) : text_(text) {}
@@ -46,7 +46,7 @@ public:
     void read(float& value);  // Limited to the finite range.
     void read(std::vector<std::string>& values);
     void read(Json& value);
-    void read_index(std::uint64_t& value);
+    void read_index(std::uint64_t& value);  // Differs only in how a fault names the type.
 
     // Steps over a null; false when the next value is anything else.
     bool take_null();
@@ -76,29 +76,32 @@ public:
     Result<void> finish();
 
 private:
-    struct Number;
     using Fields = std::initializer_list<JsonField>;
 
+    template <typename T>
+    void read_integer(T& value, std::string_view type_name);
     void read_elements(const std::function<void()>& read_element);
+    void read_members(const std::function<void(const std::string&)>& read_value);
     void read_fixed(Fields fields);
     void read_by_position(Fields fields, std::string_view expected);
     void read_by_key(Fields fields);
-    template <typename T>
-    void read_integer(T& value, std::string_view type_name);
-
-    bool open(char bracket, std::string_view expected);
+    void enter();
     bool has_member(char closing, bool first);
+
     std::string scan_key();
+    Json scan_scalar();
     std::string scan_string();
-    void scan_escape(std::string& text);
+    char32_t scan_escape();
     char32_t scan_unicode_escape();
     char32_t scan_hex_digits();
-    Number scan_number();
+    std::string_view scan_number();
     void scan_word(std::string_view word);
-    void scan_scalar(Json& value);
+    bool take(std::string_view any_of);
+    void skip_white_space();
     std::optional<char> peek(std::string_view inside = "a value");
 
     void fail(std::string_view message);
+    void fail_inside(std::string_view inside, std::string_view message);
     void fail_type(std::string_view expected);
 
     std::string_view text_;

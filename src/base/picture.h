@@ -15,7 +15,8 @@ struct RgbaPicture {
     std::vector<std::uint8_t> pixels;
 };
 
-// Reads JPEG, PNG, GIF, BMP, ICO or WebP. The size is checked before anything is allocated.
+// Reads JPEG, PNG, GIF, BMP, ICO or WebP. Of an icon it takes the best picture and of an animation
+// the first. More than 50 million pixels are refused before anything is allocated for them.
 Result<RgbaPicture> decode_picture(std::string_view bytes);
 
 // Resamples with the Lanczos filter of radius 3.

@@ -22,6 +22,8 @@ inline char32_t next_char(std::string_view text, std::size_t& offset) {
 }
 
 void append_char(std::string& text, char32_t character);
+
+// Counting and indexing take the text to be well-formed, which is what makes them fast.
 std::size_t count_chars(std::string_view text);
 
 // Where character number `index` begins; the text's size when it has no such character.

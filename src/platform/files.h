@@ -98,6 +98,9 @@ Result<File> create_new_file(const Path& path);
 Result<void> write_file_whole(const Path& path, std::string_view bytes);
 Result<void> write_file_whole(const Path& path, std::string_view bytes, const Path& temporary);
 
+// One level only. Fails when the name is taken.
+Result<void> create_new_folder(const Path& folder);
+
 // With all missing levels. A folder that exists is a success.
 Result<void> create_folders(const Path& folder);
 

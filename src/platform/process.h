@@ -58,6 +58,7 @@ private:
     static constexpr std::intptr_t NO_PROCESS = 0;
 
     ChildProcess() = default;
+    bool is_running() const { return process_ != NO_PROCESS && !exit_code_; }
     std::optional<int> collect_exit_code(bool block);
     void release();
 

@@ -1,0 +1,142 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/linux/posix.h"
+#include "platform/thread.h"
+
+namespace kestil::platform {
+namespace {
+
+std::vector<std::string> split_tail(std::string_view tail) {
+    std::vector<std::string> words;
+    bool in_word = false;
+    bool quoted = false;
+    for (const char c : tail) {
+        if (!quoted && (c == ' ' || c == '\t')) {
+            in_word = false;
+            continue;
+        }
+        if (!std::exchange(in_word, true)) words.emplace_back();
+        if (c == '"') {
+            quoted = !quoted;
+        } else {
+            words.back() += c;
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> argument_list(const Command& command) {
+    std::vector<std::string> words{command.program};
+    // As on Windows, a relative path starts at our working folder and not at the child's.
+    if (command.program.find('/') != std::string::npos) {
+        std::error_code ignored;
+        words.front() = std::filesystem::absolute(command.program, ignored);
+    }
+    words.insert(words.end(), command.arguments.begin(), command.arguments.end());
+    for (std::string& word : split_tail(command.verbatim_tail)) words.push_back(std::move(word));
+    return words;
+}
+
+// `streams` become the child's standard input, output and error; with none it gets /dev/null.
+Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> streams) {
+    std::vector<std::string> words = argument_list(command);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int next = 0;
+    for (const File* stream : streams) {
+        posix_spawn_file_actions_adddup2(&actions, static_cast<int>(stream->native()), next++);
+    }
+    while (next <= STDERR_FILENO)
+        posix_spawn_file_actions_addopen(&actions, next++, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, next);
+    if (!command.working_folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, command.working_folder.text().c_str());
+    }
+
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return system_error(error);
+    return child;
+}
+
+bool open_pipe(File& reading, File& writing) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    reading = File(ends[0]);
+    writing = File(ends[1]);
+    return true;
+}
+
+}  // namespace
+
+Result<void> start_detached(const Command& command) {
+    const auto child = spawn(command, {});
+    if (!child) return Error{child.error()};
+    // A child that nobody waits for stays in the process table.
+    start_worker([id = *child] { retrying([id] { return waitpid(id, nullptr, 0); }); });
+    return {};
+}
+
+Result<ChildProcess> ChildProcess::start(const Command& command) {
+    // Writing to a child that has gone must be an error, not our end. Unlike ignoring the signal,
+    // a handler is not passed on to children.
+    std::signal(SIGPIPE, [](int) {});
+
+    ChildProcess child;
+    File input;
+    File output;
+    File errors;
+    if (!open_pipe(input, child.stdin_) || !open_pipe(child.stdout_, output) ||
+        !open_pipe(child.stderr_, errors)) {
+        return last_error();
+    }
+    const auto process = spawn(command, {&input, &output, &errors});
+    if (!process) return Error{process.error()};
+    child.process_ = *process;
+    return child;
+}
+
+void ChildProcess::kill() {
+    if (is_running()) ::kill(static_cast<pid_t>(process_), SIGKILL);
+}
+
+std::optional<int> ChildProcess::collect_exit_code(bool block) {
+    int status = 0;
+    const pid_t ended = retrying(
+        [&] { return waitpid(static_cast<pid_t>(process_), &status, block ? 0 : WNOHANG); });
+    if (ended == 0) return std::nullopt;
+    if (ended < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waiting has already given the process id back.
+void ChildProcess::release() {}
+
+std::vector<Path> running_programs() {
+    std::vector<Path> programs;
+    const auto processes = list_folder(Path("/proc"));
+    if (!processes) return programs;
+    for (const FolderEntry& process : *processes) {
+        if (process.info.kind != FileKind::Folder) continue;
+        std::error_code error;
+        const auto executable =
+            std::filesystem::read_symlink("/proc/" + process.name + "/exe", error);
+        if (!error) programs.emplace_back(executable.native());
+    }
+    return programs;
+}
+
+}  // namespace kestil::platform

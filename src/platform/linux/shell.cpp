@@ -1,0 +1,13 @@
+#include "platform/shell.h"
+
+#include "platform/process.h"
+
+namespace kestil::platform {
+
+Result<void> open_with_default_handler(std::string_view target) {
+    // xdg-open would take a leading minus for an option.
+    const std::string argument = (target.starts_with('-') ? "./" : "") + std::string(target);
+    return start_detached({.program = "xdg-open", .arguments = {argument}});
+}
+
+}  // namespace kestil::platform

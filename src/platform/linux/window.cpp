@@ -1,0 +1,23 @@
+#include "platform/window.h"
+
+namespace kestil::platform {
+
+// Corners are the window manager's business, so there is no failure to tell the user of.
+bool request_rounded_corners(WindowHandle) {
+    return true;
+}
+
+void set_green_colour_key(WindowHandle, bool) {}
+
+void take_foreground(WindowHandle) {}
+
+std::vector<std::string> fallback_font_files() {
+    return {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+    };
+}
+
+}  // namespace kestil::platform

@@ -1,0 +1,54 @@
+#include "platform/process.h"
+
+namespace kestil::platform {
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : process_(std::exchange(other.process_, NO_PROCESS)),
+      exit_code_(other.exit_code_),
+      stdin_(other.take_stdin()),
+      stdout_(other.take_stdout()),
+      stderr_(other.take_stderr()) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess other) noexcept {
+    std::swap(process_, other.process_);
+    std::swap(exit_code_, other.exit_code_);
+    std::swap(stdin_, other.stdin_);
+    std::swap(stdout_, other.stdout_);
+    std::swap(stderr_, other.stderr_);
+    return *this;
+}
+
+ChildProcess::~ChildProcess() {
+    if (process_ == NO_PROCESS) return;
+    kill();
+    wait();
+    release();
+}
+
+std::optional<int> ChildProcess::poll_exit() {
+    if (is_running()) exit_code_ = collect_exit_code(false);
+    return exit_code_;
+}
+
+int ChildProcess::wait() {
+    stdin_.close();
+    if (is_running()) exit_code_ = collect_exit_code(true);
+    return exit_code_.value_or(-1);
+}
+
+std::string quote_argument(std::string_view argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) {
+        return std::string(argument);
+    }
+    // Backslashes are special only before a double quote, the closing one included.
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '"') quoted.append(backslashes + 1, '\\');
+        backslashes = c == '\\' ? backslashes + 1 : 0;
+        quoted += c;
+    }
+    return quoted.append(backslashes, '\\') + '"';
+}
+
+}  // namespace kestil::platform
