@@ -2,8 +2,9 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include <fmt/core.h>
 
 namespace kestil::platform {
 
@@ -48,11 +49,6 @@ private:
     std::string text_;
 };
 
-// Lets {fmt} print a path.
-inline std::string_view format_as(const Path& path) {
-    return path.text();
-}
-
 // The separator that joining puts in.
 extern const char PATH_SEPARATOR;
 bool is_path_separator(char character);
@@ -62,3 +58,11 @@ bool is_path_separator(char character);
 namespace kestil {
 using platform::Path;
 }
+
+template <>
+struct fmt::formatter<kestil::Path> {
+    constexpr auto parse(format_parse_context& context) { return context.begin(); }
+    auto format(const kestil::Path& path, format_context& context) const {
+        return fmt::format_to(context.out(), "{}", path.text());
+    }
+};

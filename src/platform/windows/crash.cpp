@@ -73,6 +73,15 @@ void catch_system_faults() {
 void reserve_stack_for_crash_report() {
     ULONG size = STACK_RESERVE;
     SetThreadStackGuarantee(&size);
+
+    // Wine commits a whole stack at once, with the guard page at its very end, so there the reserve
+    // needs a guard of its own. On Windows this page is not yet committed and nothing changes.
+    ULONG_PTR end = 0;
+    ULONG_PTR start = 0;
+    GetCurrentThreadStackLimits(&end, &start);
+    DWORD previous = 0;
+    VirtualProtect(reinterpret_cast<void*>(end + STACK_RESERVE), 1, PAGE_READWRITE | PAGE_GUARD,
+                   &previous);
 }
 
 void end_crashed_process() {
