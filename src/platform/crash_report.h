@@ -5,7 +5,7 @@
 
 namespace kestil::platform {
 
-// A handler that hangs, say on a lock that the failed thread held, is given up after this long.
+// How long anything waits for a crash report, which can hang on a lock that the failure left held.
 inline constexpr int CRASH_REPORT_SECONDS = 10;
 
 // Calls the crash handler, for the first failure only, and ends the process.

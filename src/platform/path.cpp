@@ -22,7 +22,7 @@ std::vector<std::string_view> names_in(std::string_view path) {
 
 // `path` up to the end of `part`, which points into it.
 std::string_view up_to(std::string_view path, std::string_view part) {
-    return {path.data(), part.data() + part.size()};
+    return path.substr(0, static_cast<std::size_t>(part.data() - path.data()) + part.size());
 }
 
 std::string_view file_name_in(std::string_view path) {

@@ -49,6 +49,7 @@ std::vector<std::string> argument_list(const Command& command) {
 Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> streams) {
     std::vector<std::string> words = argument_list(command);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
