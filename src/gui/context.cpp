@@ -1,0 +1,126 @@
+#include "gui/context.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "gui/fonts.h"
+#include "gui/imgui_types.h"
+#include "gui/window.h"
+
+namespace kestil::gui {
+namespace {
+
+// ImGui wants a font although all our text comes from `Fonts`. It gets a one-glyph atlas whose
+// white pixel is said to lie where our own atlas has it.
+std::unique_ptr<ImFontAtlas> placeholder_fonts() {
+    static constexpr ImWchar BLANK_ONLY[] = {' ', ' ', 0};
+    auto atlas = std::make_unique<ImFontAtlas>();
+    atlas->Flags |= ImFontAtlasFlags_NoBakedLines | ImFontAtlasFlags_NoMouseCursors;
+    ImFontConfig config;
+    config.GlyphRanges = BLANK_ONLY;
+    atlas->AddFontDefault(&config);
+    atlas->Build();
+    atlas->TexUvWhitePixel = {0, 0};
+    return atlas;
+}
+
+std::uint64_t bits(float high, float low) {
+    return std::uint64_t{std::bit_cast<std::uint32_t>(high)} << 32 |
+           std::bit_cast<std::uint32_t>(low);
+}
+
+Id with_section(Id key, const TextSection& section) {
+    const TextStyle& style = section.style;
+    const std::uint64_t colors = std::uint64_t{std::bit_cast<std::uint32_t>(style.color)} << 32 |
+                                 std::bit_cast<std::uint32_t>(style.background);
+    const std::uint64_t face = static_cast<std::uint64_t>(style.family) << 2 |
+                               (style.italic ? 2U : 0U) | (style.underline ? 1U : 0U);
+    return key.with(section.end).with(colors).with(bits(style.size, 0) | face);
+}
+
+}  // namespace
+
+Context::Context(Display& display, std::unique_ptr<NativeWindow> main_window,
+                 const WindowSpec& spec)
+    : display_(display), fonts_(std::make_unique<Fonts>()), imgui_fonts_(placeholder_fonts()) {
+    windows_.push_back(
+        std::make_unique<Window>(*this, Id(), std::move(main_window), spec, *imgui_fonts_));
+}
+
+Context::~Context() = default;
+
+void Context::run_frame(double now, FunctionRef<void()> update) {
+    time_ = now;
+    next_frame_time_ = std::numeric_limits<double>::infinity();
+    for (const auto& window : windows_) window->begin_frame();
+    update();
+    finish_frame();
+}
+
+void Context::finish_frame() {
+    const bool glyphs_missing = fonts_->atlas_is_full();
+    Cursor cursor = Cursor::arrow;
+    for (const auto& window : windows_) {
+        if (!window->was_drawn()) continue;
+        if (glyphs_missing) window->unsettle();
+        if (window->cursor() != Cursor::arrow) cursor = window->cursor();
+        window->present();
+    }
+    if (std::exchange(cursor_, cursor) != cursor) display_.set_cursor(cursor);
+    if (glyphs_missing) {
+        fonts_->make_room();
+        for (const auto& window : windows_) window->force_present();
+    }
+
+    std::erase_if(windows_, [](const auto& window) { return window->id() && !window->was_drawn(); });
+    for (auto entry = layouts_.begin(); entry != layouts_.end();) {
+        entry = std::exchange(entry->second.used, false) ? std::next(entry) : layouts_.erase(entry);
+    }
+}
+
+bool Context::main_window_closed() const {
+    return windows_.front()->close_requested();
+}
+
+void Context::request_frame_within(double seconds) {
+    next_frame_time_ = std::min(next_frame_time_, time_ + seconds);
+}
+
+void Context::set_zoom(float zoom) {
+    if (std::exchange(zoom_, zoom) == zoom) return;
+    for (const auto& window : windows_) window->read_status();
+}
+
+void Context::draw_main_window(FunctionRef<void(Ui&)> content) {
+    main_window().draw(content);
+}
+
+void Context::show_window(Id id, const WindowSpec& spec, FunctionRef<void(Ui&)> content) {
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                    [&](const auto& window) { return window->id() == id; });
+    if (found != windows_.end()) {
+        Window& window = **found;
+        if (window.was_drawn()) return;
+        window.apply(spec);
+        window.draw(content);
+    } else if (auto native = display_.open_window(spec.traits)) {
+        windows_.push_back(
+            std::make_unique<Window>(*this, id, std::move(native), spec, *imgui_fonts_));
+        windows_.back()->draw(content);
+    }
+}
+
+const TextLayout& Context::lay_out(std::string_view text, std::span<const TextSection> sections,
+                                   const Wrapping& wrapping, float scale) {
+    Id key = Id(text)
+                 .with(bits(wrapping.width, scale))
+                 .with(wrapping.max_rows * 2 + (wrapping.centred ? 1 : 0));
+    for (const TextSection& section : sections) key = with_section(key, section);
+
+    auto [entry, is_new] = layouts_.try_emplace(key);
+    if (is_new) entry->second.layout = lay_out_text(*fonts_, text, sections, wrapping, scale);
+    entry->second.used = true;
+    return entry->second.layout;
+}
+
+}  // namespace kestil::gui

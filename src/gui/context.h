@@ -1,0 +1,83 @@
+// The toolkit as the frame driver sees it: the clock, the zoom and the windows.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "base/function_ref.h"
+#include "gui/display.h"
+#include "gui/id.h"
+#include "gui/text_layout.h"
+
+struct ImFontAtlas;
+
+namespace kestil::gui {
+
+class Fonts;
+class Ui;
+class Window;
+
+// A window as it should be in this frame. Position and size, in points, are applied when the
+// window opens and whenever they differ from those of the frame before.
+struct WindowSpec {
+    WindowTraits traits;
+    std::optional<Vec2> outer_position{};
+    std::optional<Vec2> inner_size{};
+};
+
+class Context {
+public:
+    Context(Display& display, std::unique_ptr<NativeWindow> main_window, const WindowSpec& spec);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // Runs `update` as one frame at `now` on the UI clock, then presents what changed.
+    void run_frame(double now, FunctionRef<void()> update);
+    // When the next frame is due; infinite when nothing asked for one.
+    double next_frame_time() const { return next_frame_time_; }
+    bool main_window_closed() const;
+
+    // The UI clock: seconds since start, the same throughout a frame.
+    double time() const { return time_; }
+    void request_frame_within(double seconds);
+    Waker waker() { return display_.waker(); }
+
+    float zoom() const { return zoom_; }
+    void set_zoom(float zoom);
+
+    Window& main_window() { return *windows_.front(); }
+    void draw_main_window(FunctionRef<void(Ui&)> content);
+    // Shows a native window for this frame. One that a frame does not show is closed.
+    void show_window(Id id, const WindowSpec& spec, FunctionRef<void(Ui&)> content);
+
+    Display& display() { return display_; }
+    Fonts& fonts() { return *fonts_; }
+
+    // The result is valid to the end of the frame, and is kept while every frame asks for it.
+    const TextLayout& lay_out(std::string_view text, std::span<const TextSection> sections,
+                              const Wrapping& wrapping, float scale);
+
+private:
+    struct CachedLayout {
+        TextLayout layout;
+        bool used = false;
+    };
+
+    void finish_frame();
+
+    Display& display_;
+    std::unique_ptr<Fonts> fonts_;
+    std::unique_ptr<ImFontAtlas> imgui_fonts_;
+    std::vector<std::unique_ptr<Window>> windows_;  // the main window first
+    std::unordered_map<Id, CachedLayout, IdHash> layouts_;
+    double time_ = 0;
+    double next_frame_time_ = 0;
+    float zoom_ = 1;
+    Cursor cursor_ = Cursor::arrow;
+};
+
+}  // namespace kestil::gui

@@ -1,0 +1,81 @@
+// The seam between the toolkit and the window system. The program runs on SDL; the screen tests
+// run the same frames on a display that exists only in memory. Everything here is in pixels.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gui/input.h"
+#include "gui/mesh.h"
+
+namespace kestil::gui {
+
+// What a window is like. The last three cannot change once it exists.
+struct WindowTraits {
+    std::string title;
+    bool decorated = true;
+    bool resizable = true;
+    bool always_on_top = false;
+    bool taskbar_button = true;
+    bool focus_when_shown = false;
+    // Painted without OpenGL, which a colour key needs.
+    bool software_drawn = false;
+
+    friend bool operator==(const WindowTraits&, const WindowTraits&) = default;
+};
+
+struct WindowStatus {
+    Rect inner;
+    Rect outer;
+    std::optional<Vec2> monitor_size;
+    float scale = 1;  // the monitor's pixels per point
+    bool focused = false;
+    bool minimised = false;
+};
+
+// Created hidden; it appears with its first `present`.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual WindowStatus status() = 0;
+    virtual void set_traits(const WindowTraits& traits) = 0;
+    virtual void set_inner_size(Vec2 size) = 0;
+    virtual void set_outer_position(Vec2 position) = 0;
+    virtual void take_focus() = 0;
+    [[nodiscard]] virtual bool round_corners() = 0;
+    virtual void set_green_colour_key(bool see_through) = 0;
+    // Where an input method puts its composition and candidate windows.
+    virtual void set_caret_area(Rect area) = 0;
+    virtual void present(const Mesh& mesh, const GlyphAtlas& atlas) = 0;
+
+    // Every frame describes its visible texts and named controls anew.
+    virtual void begin_description() {}
+    virtual void describe(std::string_view /*caption*/, Rect /*area*/) {}
+
+    // Filled by the display, emptied by the frames.
+    std::deque<InputEvent> events;
+    // The window's pixels were lost, so even an unchanged frame must be presented.
+    bool exposed = true;
+};
+
+// Starts a frame soon. It may be called from any thread, also after the display is gone.
+using Waker = std::function<void()>;
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Null when the system refuses another window.
+    virtual std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits) = 0;
+    virtual std::string clipboard_text() = 0;
+    virtual void set_clipboard_text(const std::string& text) = 0;
+    virtual void set_cursor(Cursor cursor) = 0;
+    virtual Waker waker() = 0;
+};
+
+}  // namespace kestil::gui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "base/picture.h"
+#include "base/result.h"
+#include "gui/context.h"
+
+namespace kestil::gui {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual void update(Context& context) = 0;
+    virtual void on_exit() = 0;
+};
+
+using CreateApplication = std::function<std::unique_ptr<Application>(Context&)>;
+
+// Opens the main window and runs frames on the calling thread until that window is closed.
+Result<void> run_event_loop(const WindowSpec& main_window, const std::optional<RgbaPicture>& icon,
+                            const CreateApplication& create);
+
+}  // namespace kestil::gui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gui/mesh.h"
+
+namespace kestil::gui {
+
+// Draws a mesh without OpenGL, for windows with a colour key and for machines without a usable
+// driver. `pixels` becomes `mesh.width` by `mesh.height` values of 0x00RRGGBB, rows from the top.
+void rasterise(const Mesh& mesh, const GlyphAtlas& atlas, std::vector<std::uint32_t>& pixels);
+
+}  // namespace kestil::gui

@@ -1,0 +1,136 @@
+#include "gui/sdl/sdl_display.h"
+
+#include <mutex>
+
+#include "gui/sdl/gl_renderer.h"
+#include "gui/sdl/sdl_window.h"
+
+namespace kestil::gui {
+namespace {
+
+constexpr int FIRST_WINDOW_SIZE = 200;
+
+SDL_SystemCursor system_cursor(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::text: return SDL_SYSTEM_CURSOR_TEXT;
+        case Cursor::pointing_hand: return SDL_SYSTEM_CURSOR_POINTER;
+        case Cursor::grabbing: return SDL_SYSTEM_CURSOR_MOVE;
+        case Cursor::resize_horizontal: return SDL_SYSTEM_CURSOR_EW_RESIZE;
+        case Cursor::arrow: break;
+    }
+    return SDL_SYSTEM_CURSOR_DEFAULT;
+}
+
+void set_icon(SDL_Window* window, RgbaPicture& icon) {
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(icon.width, icon.height, SDL_PIXELFORMAT_RGBA32,
+                                                 icon.pixels.data(), icon.width * 4);
+    SDL_SetWindowIcon(window, surface);
+    SDL_DestroySurface(surface);
+}
+
+}  // namespace
+
+// Shared with the workers, which may outlive the display.
+struct SdlDisplay::WakeSignal {
+    std::mutex mutex;
+    bool armed = true;  // false while a wake-up is queued, and for good once the display is gone
+
+    void send() {
+        const std::lock_guard lock(mutex);
+        if (!std::exchange(armed, false)) return;
+        SDL_Event event{.type = SDL_EVENT_USER};
+        SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0);
+    }
+
+    void arm(bool on) {
+        const std::lock_guard lock(mutex);
+        armed = on;
+    }
+};
+
+SdlDisplay::SdlDisplay(std::optional<RgbaPicture> icon)
+    : icon_(std::move(icon)), wake_signal_(std::make_shared<WakeSignal>()) {}
+
+SdlDisplay::~SdlDisplay() {
+    wake_signal_->arm(false);
+    gl_.reset();
+    destroy_closed_windows();
+    for (SDL_Cursor* cursor : cursors_) SDL_DestroyCursor(cursor);
+}
+
+SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) {
+    SDL_WindowFlags flags = SDL_WINDOW_HIDDEN;
+    if (with_gl) flags |= SDL_WINDOW_OPENGL;
+    if (!traits.decorated) flags |= SDL_WINDOW_BORDERLESS;
+    if (traits.resizable && traits.decorated) flags |= SDL_WINDOW_RESIZABLE;
+    if (traits.always_on_top) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!traits.taskbar_button) flags |= SDL_WINDOW_UTILITY;
+    SDL_Window* window =
+        SDL_CreateWindow(traits.title.c_str(), FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE, flags);
+    if (window != nullptr && icon_ && traits.taskbar_button) set_icon(window, *icon_);
+    return window;
+}
+
+std::unique_ptr<NativeWindow> SdlDisplay::open_window(const WindowTraits& traits) {
+    if (!traits.software_drawn && !gl_unusable_) {
+        SDL_Window* window = create_window(traits, true);
+        if (!gl_ && window != nullptr) gl_ = GlRenderer::create(window);
+        if (gl_ && window != nullptr) {
+            return std::make_unique<SdlWindow>(*this, window, traits, gl_.get());
+        }
+        gl_unusable_ = !gl_;
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+    SDL_Window* window = create_window(traits, false);
+    if (window == nullptr) return nullptr;
+    return std::make_unique<SdlWindow>(*this, window, traits, nullptr);
+}
+
+void SdlDisplay::destroy_closed_windows() {
+    for (SDL_Window* window : std::exchange(closed_, {})) SDL_DestroyWindow(window);
+}
+
+std::string SdlDisplay::clipboard_text() {
+    const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
+    return text ? text.get() : "";
+}
+
+void SdlDisplay::set_clipboard_text(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+void SdlDisplay::set_cursor(Cursor cursor) {
+    SDL_Cursor*& shape = cursors_[static_cast<std::size_t>(cursor)];
+    if (shape == nullptr) shape = SDL_CreateSystemCursor(system_cursor(cursor));
+    SDL_SetCursor(shape);
+}
+
+Waker SdlDisplay::waker() {
+    return [signal = wake_signal_] { signal->send(); };
+}
+
+bool SdlDisplay::dispatch(const SDL_Event& event) {
+    if (event.type == SDL_EVENT_USER) {
+        wake_signal_->arm(true);
+        return true;
+    }
+    if (event.type == SDL_EVENT_QUIT) {
+        windows_.front()->events.emplace_back(CloseRequested{});
+        return true;
+    }
+    if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP) {
+        modifiers_ = event.key.mod;
+    } else if (event.type == SDL_EVENT_WINDOW_FOCUS_GAINED) {
+        modifiers_ = SDL_GetModState();
+    }
+
+    const bool monitors_changed =
+        event.type >= SDL_EVENT_DISPLAY_FIRST && event.type <= SDL_EVENT_DISPLAY_LAST;
+    const SDL_Window* target = SDL_GetWindowFromEvent(&event);
+    for (SdlWindow* window : windows_) {
+        if (monitors_changed || window->sdl_window() == target) window->take(event);
+    }
+    return target != nullptr;
+}
+
+}  // namespace kestil::gui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <SDL3/SDL.h>
+
+#include "gui/display.h"
+
+namespace kestil::gui {
+
+class GlRenderer;
+class SdlWindow;
+
+// SDL's video subsystem must be running for as long as this exists.
+class SdlDisplay final : public Display {
+public:
+    explicit SdlDisplay(std::optional<RgbaPicture> icon);
+    ~SdlDisplay() override;
+
+    std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits) override;
+    std::string clipboard_text() override;
+    void set_clipboard_text(const std::string& text) override;
+    void set_cursor(Cursor cursor) override;
+    Waker waker() override;
+
+    // Hands an event to its window; true when it calls for a frame.
+    bool dispatch(const SDL_Event& event);
+    // Only from the outermost loop: a window that is being dragged is still in its own procedure.
+    void destroy_closed_windows();
+
+private:
+    friend class SdlWindow;
+    struct WakeSignal;
+
+    SDL_Window* create_window(const WindowTraits& traits, bool with_gl);
+
+    std::optional<RgbaPicture> icon_;
+    std::unique_ptr<GlRenderer> gl_;
+    bool gl_unusable_ = false;
+    std::vector<SdlWindow*> windows_;
+    std::vector<SDL_Window*> closed_;
+    std::array<SDL_Cursor*, 5> cursors_{};  // by `Cursor`
+    std::shared_ptr<WakeSignal> wake_signal_;
+    // As of the event being handed out; SDL itself knows only the state after the last one queued.
+    SDL_Keymod modifiers_ = SDL_KMOD_NONE;
+};
+
+}  // namespace kestil::gui

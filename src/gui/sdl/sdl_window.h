@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <SDL3/SDL.h>
+
+#include "gui/display.h"
+#include "platform/window.h"
+
+namespace kestil::gui {
+
+class GlRenderer;
+class SdlDisplay;
+
+class SdlWindow final : public NativeWindow {
+public:
+    // Without a renderer the window is drawn in software.
+    SdlWindow(SdlDisplay& display, SDL_Window* window, WindowTraits traits, GlRenderer* gl);
+    ~SdlWindow() override;
+
+    WindowStatus status() override;
+    void set_traits(const WindowTraits& traits) override;
+    void set_inner_size(Vec2 size) override;
+    void set_outer_position(Vec2 position) override;
+    void take_focus() override;
+    bool round_corners() override;
+    void set_green_colour_key(bool see_through) override;
+    void set_caret_area(Rect area) override;
+    void present(const Mesh& mesh, const GlyphAtlas& atlas) override;
+
+    SDL_Window* sdl_window() const { return window_; }
+    void take(const SDL_Event& event);
+
+private:
+    platform::WindowHandle handle() const;
+    WindowStatus ask_status() const;
+    void blit(const Mesh& mesh, const GlyphAtlas& atlas);
+
+    SdlDisplay& display_;
+    SDL_Window* window_;
+    WindowTraits traits_;
+    GlRenderer* gl_;
+    // Asking costs several system calls, so the answer is kept until the window changes.
+    std::optional<WindowStatus> status_;
+    bool shown_ = false;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace kestil::gui
