@@ -37,6 +37,9 @@ target_compile_options(kestil_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 raises these falsely inside optimised std::string and std::optional code.
     target_compile_options(kestil_options INTERFACE -Wno-restrict -Wno-maybe-uninitialized)
+else()
+    # Clang blames callers of std::stable_sort for a deprecated call inside libstdc++ 12.
+    target_compile_options(kestil_options INTERFACE -Wno-deprecated-declarations)
 endif()
 if(WIN32)
     target_compile_definitions(kestil_options INTERFACE UNICODE _UNICODE _WIN32_WINNT=0x0A00)

@@ -72,7 +72,8 @@ void Context::finish_frame() {
         for (const auto& window : windows_) window->force_present();
     }
 
-    std::erase_if(windows_, [](const auto& window) { return window->id() && !window->was_drawn(); });
+    std::erase_if(windows_,
+                  [](const auto& window) { return window->id() && !window->was_drawn(); });
     for (auto entry = layouts_.begin(); entry != layouts_.end();) {
         entry = std::exchange(entry->second.used, false) ? std::next(entry) : layouts_.erase(entry);
     }

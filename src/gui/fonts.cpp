@@ -153,7 +153,9 @@ std::optional<Sprite> Fonts::rasterise(const Glyph& glyph, int quarter_pixels, i
     }
     ++atlas_.revision;
 
-    const auto vec = [](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(y)}; };
+    const auto vec = [](int x, int y) {
+        return Vec2{static_cast<float>(x), static_cast<float>(y)};
+    };
     const auto side = static_cast<float>(atlas_.side);
     const Sprite made{Rect::at(vec(slot->bitmap_left, -slot->bitmap_top), vec(width, height)),
                       Rect::at(vec(shelf_.x, shelf_.y) / side, vec(width, height) / side)};

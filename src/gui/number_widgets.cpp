@@ -31,7 +31,8 @@ int decimals_of(const NumberOptions& options) {
     const double step = key_step(options);
     if (step <= 0) return 0;
     if (options.step <= 0) {
-        return static_cast<int>(std::clamp<double>(1 - std::floor(std::log10(step)), 0, MOST_DECIMALS));
+        return static_cast<int>(
+            std::clamp<double>(1 - std::floor(std::log10(step)), 0, MOST_DECIMALS));
     }
     int decimals = 0;
     for (double scaled = step;
@@ -107,8 +108,10 @@ Response number_field(Ui& ui, std::string_view name, double& value, const Number
     const float width = std::max(padded.x, NARROWEST_FIELD);
 
     const bool pressed_again = memory.number_entry.id == id && ui.input().button &&
-                               ui.input().pointer && text_editor(ui, name).area.contains(*ui.input().pointer);
-    if (window.focus().is_on(id) || pressed_again) return type_number(ui, name, width, value, options);
+                               ui.input().pointer &&
+                               text_editor(ui, name).area.contains(*ui.input().pointer);
+    if (window.focus().is_on(id) || pressed_again)
+        return type_number(ui, name, width, value, options);
     if (memory.number_entry.id == id) memory.number_entry = {};
 
     const Rect rect = ui.allocate({width, std::max(padded.y, ui.style().min_widget_height)});
@@ -145,7 +148,8 @@ namespace {
 
 Response slider_track(Ui& ui, std::string_view name, double& value, const NumberOptions& options) {
     const Rect rect = ui.allocate({TRACK_LENGTH, ui.style().min_widget_height});
-    const Rect rail = Rect::around(rect.center(), {TRACK_LENGTH - 2 * KNOB_RADIUS, TRACK_THICKNESS});
+    const Rect rail =
+        Rect::around(rect.center(), {TRACK_LENGTH - 2 * KNOB_RADIUS, TRACK_THICKNESS});
     Response response = ui.interact(rect, ui.id(name), Sense::drag);
     ui.enrol_for_focus(response);
     if (response.held && ui.input().pointer) {

@@ -89,8 +89,8 @@ void popup_rows(Ui& ui, Id id, Body rows) {
     const Rect anchor = memory.popups[depth].anchor;
     const Id rows_id = id.with("rows");
     const Vec2 content = window.recall_size(rows_id);
-    const float height =
-        std::min(TALLEST_POPUP, window.client_rect().height() - 2 * (POPUP_INSET + WINDOW_EDGE_GAP));
+    const float height = std::min(
+        TALLEST_POPUP, window.client_rect().height() - 2 * (POPUP_INSET + WINDOW_EDGE_GAP));
     const ScrollOptions scrolling{
         .width = std::max(content.x + (content.y > height ? SCROLL_BAR_ROOM : 0),
                           anchor.width() - 2 * POPUP_INSET),
@@ -100,7 +100,8 @@ void popup_rows(Ui& ui, Id id, Body rows) {
     const auto list = [&] {
         ui.style().spacing.y = 0;
         ui.style().full_width_rows = true;
-        ui.scope(id, [&] { window.remember_size(rows_id, ui.scroll_area("popup", scrolling, rows)); });
+        ui.scope(id,
+                 [&] { window.remember_size(rows_id, ui.scroll_area("popup", scrolling, rows)); });
     };
     const Rect area = floating_box(
         ui, Layer::popup, id.with("popup"), MENU_FRAME, UNLIMITED,
@@ -172,11 +173,13 @@ void submenu(Ui& ui, std::string_view caption, Body entries) {
     popup_rows(ui, id, entries);
 }
 
-Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width, Body rows) {
+Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width,
+                   Body rows) {
     const Vec2 padding{Style{}.button_padding.x, ui.style().button_padding.y};
     const float around_text = padding.x + ARROW_ROOM + 2;
     const float widest_text = std::max(width, ui.available().width()) - around_text;
-    const TextLayout& text = ui.window().lay_out(current, {}, {.width = widest_text, .max_rows = 1});
+    const TextLayout& text =
+        ui.window().lay_out(current, {}, {.width = widest_text, .max_rows = 1});
     const Rect rect =
         ui.allocate({std::max(width, text.size.x + around_text),
                      std::max(text.size.y + 2 * padding.y, ui.style().min_widget_height)});

@@ -68,7 +68,8 @@ public:
                 continue;
             }
             for (int x = left; x < right; ++x) {
-                row[x] = blended(row[x], shade({static_cast<float>(x) + 0.5F, centre}, batch, atlas));
+                row[x] =
+                    blended(row[x], shade({static_cast<float>(x) + 0.5F, centre}, batch, atlas));
             }
         }
     }
@@ -104,7 +105,9 @@ private:
             for (std::size_t i = 0; i < 4; ++i) color[i] *= sample[i] / 255;
         } else {
             const Vec2 at = uv * static_cast<float>(atlas.side);
-            color[3] *= atlas.coverage[texel(at.y, atlas.side) * atlas.side + texel(at.x, atlas.side)] / 255.F;
+            color[3] *=
+                atlas.coverage[texel(at.y, atlas.side) * atlas.side + texel(at.x, atlas.side)] /
+                255.F;
         }
         return color;
     }

@@ -59,7 +59,8 @@ Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body b
     // The wheel goes to the innermost area that can move; the outer ones end later.
     if (ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && input().pointer &&
         area.clipped_to(visible_rect()).contains(*input().pointer)) {
-        const Vec2 turned = within(offset - input().wheel * POINTS_PER_NOTCH, range, viewport.size());
+        const Vec2 turned =
+            within(offset - input().wheel * POINTS_PER_NOTCH, range, viewport.size());
         if (std::exchange(offset, turned) != turned) input().wheel = {};
     }
     if (upright_bar) {

@@ -77,8 +77,9 @@ private:
     // Where the layout's corner lies.
     Vec2 origin() const {
         const Rect area = editor_.area;
-        return {area.min.x + PADDING.x - editor_.scroll_x,
-                multiline() ? area.min.y + PADDING.y : area.center().y - layout_->rows[0].height / 2};
+        return {
+            area.min.x + PADDING.x - editor_.scroll_x,
+            multiline() ? area.min.y + PADDING.y : area.center().y - layout_->rows[0].height / 2};
     }
 
     void lay_out() {
@@ -94,8 +95,8 @@ private:
         }
         const Wrapping wrapping{multiline() ? text_width() : UNLIMITED};
         Window& window = ui_.window();
-        layout_ = options_.sections ? &window.context().lay_out(shown, options_.sections(), wrapping,
-                                                                window.pixels_per_point())
+        layout_ = options_.sections ? &window.context().lay_out(shown, options_.sections(),
+                                                                wrapping, window.pixels_per_point())
                                     : &window.lay_out(shown, options_.text, wrapping);
         editor_.limit_to(layout_->chars.size());
     }
@@ -147,7 +148,8 @@ private:
     bool cut() { return copy() && editor_.replace_selection(text_, ""); }
 
     bool paste() {
-        const std::string pasted = pasted_text(ui_.context().display().clipboard_text(), multiline());
+        const std::string pasted =
+            pasted_text(ui_.context().display().clipboard_text(), multiline());
         return !pasted.empty() && editor_.replace_selection(text_, pasted);
     }
 
@@ -213,7 +215,8 @@ private:
             const bool with_line_end = end >= row.end && layout_->chars[row.end - 1].code == '\n';
             const float right =
                 layout_->x_in_row(row, end) + (with_line_end ? SELECTED_LINE_END_WIDTH : 0);
-            const Rect band{{layout_->x_in_row(row, start), row.top}, {right, row.top + row.height}};
+            const Rect band{{layout_->x_in_row(row, start), row.top},
+                            {right, row.top + row.height}};
             ui_.painter().fill_rect(band.moved(origin()), options_.selection);
         }
     }
@@ -225,7 +228,8 @@ private:
             if (std::fmod(lit_for, 2 * BLINK_SECONDS) >= BLINK_SECONDS) return;
         }
         const std::size_t before = editor_.caret();
-        const Color color = layout_->styles[before > 0 ? layout_->chars[before - 1].section : 0].color;
+        const Color color =
+            layout_->styles[before > 0 ? layout_->chars[before - 1].section : 0].color;
         Rect caret = layout_->caret(before);
         // Blanks at the end of a row hang beyond the wrap width; the caret stays in sight.
         if (multiline()) caret.min.x = caret.max.x = std::min(caret.min.x, text_width());

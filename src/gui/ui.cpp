@@ -112,8 +112,8 @@ void Ui::space(float points) {
     Region& region = regions_.back();
     if (flows_down()) {
         region.cursor.y += points;
-        region.extent.y = std::max(region.extent.y,
-                                   region.cursor.y - style_.spacing.y - region.bounds.min.y);
+        region.extent.y =
+            std::max(region.extent.y, region.cursor.y - style_.spacing.y - region.bounds.min.y);
     } else {
         region.cursor.x += region.flow == Flow::left ? -points : points;
     }
@@ -135,7 +135,8 @@ void Ui::begin_row() {
     region.cursor.x = region.flow == Flow::left ? region.bounds.max.x : region.bounds.min.x;
     region.cell = 0;
     region.tallest_in_row = 0;
-    if (!flows_down()) region.row_height = window_.recall_size(region.id.with("row").with(region.row)).y;
+    if (!flows_down())
+        region.row_height = window_.recall_size(region.id.with("row").with(region.row)).y;
 }
 
 void Ui::finish_row() {
@@ -176,7 +177,8 @@ Response Ui::interact(Rect rect, Id id, Sense sense) {
                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                   ImGuiButtonFlags_NoNavFocus);
     const int presses = ImGui::GetIO().MouseClickedLastCount[ImGuiMouseButton_Left];
-    response.held = down && ImGui::GetCurrentContext()->ActiveIdMouseButton == ImGuiMouseButton_Left;
+    response.held =
+        down && ImGui::GetCurrentContext()->ActiveIdMouseButton == ImGuiMouseButton_Left;
     response.pressed = response.held && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     response.press_count = response.pressed ? presses : 0;
 

@@ -20,9 +20,10 @@ constexpr float PROGRESS_HEIGHT = 20;
 Response captioned_button(Ui& ui, const TextLayout& caption, const ButtonOptions& options,
                           bool full_width) {
     const Vec2 padded = caption.size + ui.style().button_padding * 2;
-    Rect rect = ui.allocate(
-        {std::max(padded.x, options.min_size.x),
-         options.min_size.y > 0 ? options.min_size.y : std::max(padded.y, ui.style().min_widget_height)});
+    Rect rect =
+        ui.allocate({std::max(padded.x, options.min_size.x),
+                     options.min_size.y > 0 ? options.min_size.y
+                                            : std::max(padded.y, ui.style().min_widget_height)});
     if (full_width) rect.max.x = std::max(rect.max.x, ui.available().max.x);
     const Response response = pressable(ui, rect, ui.next_id().with(caption.text));
     tooltip(ui, response, options.tooltip);

@@ -31,7 +31,8 @@ Response button(Ui& ui, std::string_view caption, const ButtonOptions& options =
 // A button that has no face until it is hovered or selected: a tab, or a row of a list.
 Response selectable(Ui& ui, bool selected, std::string_view caption,
                     const ButtonOptions& options = {});
-Response checkbox(Ui& ui, bool& ticked, std::string_view caption, const ButtonOptions& options = {});
+Response checkbox(Ui& ui, bool& ticked, std::string_view caption,
+                  const ButtonOptions& options = {});
 Response radio(Ui& ui, bool selected, std::string_view caption);
 
 // A line across a column, or an upright one in a row.

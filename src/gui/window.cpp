@@ -91,11 +91,13 @@ std::optional<Vec2> Window::monitor_size() const {
 
 void Window::set_inner_size(Vec2 size) {
     native_->set_inner_size(limited(size * scale_, 1, LARGEST_WINDOW_PIXELS));
+    status_ = native_->status();
 }
 
 void Window::set_outer_position(Vec2 position) {
     native_->set_outer_position(
         limited(position * scale_, -FARTHEST_WINDOW_PIXELS, FARTHEST_WINDOW_PIXELS));
+    status_ = native_->status();
 }
 
 void Window::set_decorated(bool decorated) {
@@ -133,7 +135,6 @@ void Window::apply(const WindowSpec& spec) {
 void Window::place(std::optional<Vec2> size, std::optional<Vec2> position) {
     if (size) set_inner_size(*size);
     if (position) set_outer_position(*position);
-    if (size || position) read_status();
 }
 
 void Window::read_status() {
@@ -144,7 +145,6 @@ void Window::read_status() {
 
     // A new zoom or monitor keeps the window's size in points, so that its content still fits.
     set_inner_size(pixels_before / scale_before);
-    status_ = native_->status();
 }
 
 void Window::begin_frame() {
@@ -189,7 +189,8 @@ void Window::feed_imgui() {
     io.DeltaTime = static_cast<float>(std::max(context_.time() - drawn_at_, 1e-6));
     drawn_at_ = context_.time();
 
-    const Vec2 pointer = input_.pointer ? rounded(*input_.pointer * scale_) : Vec2{-FLT_MAX, -FLT_MAX};
+    const Vec2 pointer =
+        input_.pointer ? rounded(*input_.pointer * scale_) : Vec2{-FLT_MAX, -FLT_MAX};
     io.AddMousePosEvent(pointer.x, pointer.y);
     if (!input_.button) return;
     io.AddMouseButtonEvent(static_cast<int>(input_.button->button), input_.button->down);

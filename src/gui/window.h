@@ -39,7 +39,7 @@ struct WidgetMemory {
     std::size_t popup_depth = 0;    // how many of them enclose what is being drawn
     std::uint64_t selections = 0;   // counts clicks on selectables, by which a list knows to close
     NumberEntry number_entry;       // the number field being typed into
-    Id dialog;  // the dialog of the frame before, if there was one
+    Id dialog;                      // the dialog of the frame before, if there was one
     Id dialog_drawn;
     bool focus_next_field = false;
     Id dragged;
@@ -55,12 +55,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Information, as of the start of the frame.
+    // Information.
     float pixels_per_point() const { return scale_; }
     Rect inner_rect() const { return to_points(status_.inner); }
     Rect outer_rect() const { return to_points(status_.outer); }
     // The client area in its own coordinates.
-    Rect client_rect() const { return Rect::at({}, inner_rect().size()); }
+    Rect client_rect() const { return Rect::at({}, status_.inner.size() / scale_); }
     std::optional<Vec2> monitor_size() const;
     bool is_focused() const { return status_.focused; }
     bool is_minimised() const { return status_.minimised; }

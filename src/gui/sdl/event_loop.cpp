@@ -68,7 +68,8 @@ private:
     void step() {
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST) > 0) {
-            if (display_.dispatch(event)) due_ = std::min(due_, context_.time() + SHORTEST_FRAME_GAP);
+            if (display_.dispatch(event))
+                due_ = std::min(due_, context_.time() + SHORTEST_FRAME_GAP);
         }
         if (closed_ || now() < due_) return;
         context_.run_frame(now(), [&] { application_.update(context_); });

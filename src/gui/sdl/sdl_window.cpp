@@ -179,7 +179,8 @@ void SdlWindow::blit(const Mesh& mesh, const GlyphAtlas& atlas) {
 }
 
 void SdlWindow::take(const SDL_Event& event) {
-    if (event.type >= SDL_EVENT_DISPLAY_FIRST && event.type <= SDL_EVENT_WINDOW_LAST) status_.reset();
+    if (event.type >= SDL_EVENT_DISPLAY_FIRST && event.type <= SDL_EVENT_WINDOW_LAST)
+        status_.reset();
     switch (event.type) {
         case SDL_EVENT_WINDOW_EXPOSED: exposed = true; break;
         case SDL_EVENT_WINDOW_CLOSE_REQUESTED: events.emplace_back(CloseRequested{}); break;
@@ -191,9 +192,11 @@ void SdlWindow::take(const SDL_Event& event) {
         case SDL_EVENT_MOUSE_BUTTON_UP: {
             const SDL_MouseButtonEvent& press = event.button;
             if (press.button != SDL_BUTTON_LEFT && press.button != SDL_BUTTON_RIGHT) break;
-            const Button button = press.button == SDL_BUTTON_LEFT ? Button::primary : Button::secondary;
+            const Button button =
+                press.button == SDL_BUTTON_LEFT ? Button::primary : Button::secondary;
             events.emplace_back(PointerMoved{{press.x, press.y}});
-            events.emplace_back(ButtonChanged{button, press.down, modifiers_of(display_.modifiers_)});
+            events.emplace_back(
+                ButtonChanged{button, press.down, modifiers_of(display_.modifiers_)});
             break;
         }
         case SDL_EVENT_MOUSE_WHEEL: {

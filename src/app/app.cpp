@@ -1,0 +1,61 @@
+#include "app/app.h"
+
+#include <fmt/core.h>
+
+#include "core/store/store_file.h"
+
+namespace kestil {
+namespace {
+
+void load_store_and_log(App& app, const Path& folder) {
+    LoadedStore loaded = load_store(folder, legacy_store_path());
+    app.store = std::move(loaded.store);
+    app.saving_enabled = loaded.saving_enabled;
+    app.show_panel = !app.store.start_hidden;
+    if (!app.saving_enabled) app.current_tab = TabKind::Log;
+
+    app.log = load_log(log_path(folder));
+    log_push(app.log, fmt::format("========Welcome to Kestil ({}) version {} ========", BUILD_TAG,
+                                  BUILD_STAMP));
+    for (const std::string& message : loaded.messages) log_push(app.log, message);
+}
+
+void log_loaded_pads(App& app, const Path& folder) {
+    std::size_t items = 0;
+    for (const Pad& pad : app.store.pads) items += pad.items.size();
+    log_push(app.log, fmt::format("Loaded {} pads with {} items from {}", app.store.pads.size(),
+                                  items, store_path(folder)));
+}
+
+}  // namespace
+
+std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
+    auto app = std::make_unique<App>();
+    app->host = std::move(host);
+    app->wake = std::move(wake);
+
+    const Path folder = data_dir();
+    load_store_and_log(*app, folder);
+    log_loaded_pads(*app, folder);
+    return app;
+}
+
+void on_exit(App& app) {
+    log_push(app.log, "Kestil Shutdown");
+    save_store(app);
+}
+
+void save_store(App& app) {
+    if (!app.saving_enabled) return;
+    if (const auto saved = write_store(app.store, data_dir()); !saved) {
+        log_push(app.log, fmt::format("SaveConfig File I/O Error: {}", saved.error()));
+    }
+}
+
+void open_or_log(App& app, std::string_view target, std::string_view failure) {
+    if (const auto opened = app.host.open(target); !opened) {
+        log_push(app.log, fmt::format("{}: {}", failure, opened.error()));
+    }
+}
+
+}  // namespace kestil

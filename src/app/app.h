@@ -1,0 +1,74 @@
+// The application object: one for the process, read and written by the UI thread alone.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/host.h"
+#include "app/log/log_tab_state.h"
+#include "app/tabs.h"
+#include "core/log/logbuf.h"
+#include "core/store/store.h"
+#include "gui/display.h"
+
+namespace kestil {
+
+namespace gui {
+class Context;
+class Ui;
+}  // namespace gui
+using gui::Ui;
+
+inline constexpr std::string_view BUILD_STAMP = "202612170950";
+inline constexpr std::string_view BUILD_TAG = "x64";
+
+struct BrandTextures {
+    bool loaded = false;
+    gui::Texture icon;
+    gui::Texture logo;
+};
+
+// Times are seconds on the UI clock.
+struct App {
+    Host host;
+    // For workers: starts a frame, so that what they have sent is seen at once.
+    gui::Waker wake;
+
+    Store store;
+    LogBuffer log;
+
+    // Saving. A file that could not be loaded is never written over.
+    bool saving_enabled = true;
+    std::optional<double> store_dirty_since;
+    std::optional<double> notes_dirty_since;
+
+    // The frame.
+    double frame_time = 0;
+    std::optional<MousePoll> mouse_poll;
+    bool mouse_active = false;
+
+    // The Control Panel.
+    bool show_panel = true;
+    TabId current_tab = TabKind::Notebook;
+    double panel_settle_until = 0;
+    std::optional<bool> panel_applied_floating;
+    LogTabState log_tab;
+
+    // Shared by the windows.
+    BrandTextures brand;
+    bool rounded_a_window = false;
+};
+
+// Everything that happens before the first frame.
+std::unique_ptr<App> new_app(Host host, gui::Waker wake);
+void update(App& app, gui::Context& context);
+void on_exit(App& app);
+
+// Writes kestil.json now; a failure becomes a log line.
+void save_store(App& app);
+
+// Opens a path or an address with its default program; a failure is logged as "<failure>: <why>".
+void open_or_log(App& app, std::string_view target, std::string_view failure);
+
+}  // namespace kestil

@@ -1,0 +1,116 @@
+#include "app/control_panel.h"
+
+#include <fmt/core.h>
+
+#include "app/window_routines.h"
+#include "gui/widgets.h"
+
+namespace kestil {
+namespace {
+
+constexpr std::string_view CONTROL_PANEL_TITLE = "Kestil Control Panel - Version 0.74b";
+constexpr Vec2 DEFAULT_SIZE{920, 690};
+constexpr Vec2 DEFAULT_POSITION{60, 40};
+// Leaves the floating window's title bar on the screen.
+constexpr float HIGHEST_CLIENT_TOP = 30;
+
+constexpr gui::Frame HEADER_FRAME{.margin = {.left = 12, .right = 12, .top = 10, .bottom = 8},
+                                  .fill = gui::rgb(212, 212, 212)};
+constexpr gui::Color HEADER_RULE = gui::rgb(190, 190, 190);
+constexpr Vec2 HEADER_ICON_SIZE{26, 26};
+constexpr gui::Frame CENTRAL_FRAME{.margin = gui::Margin::all(8)};
+constexpr gui::Color HIDDEN_FILL = gui::rgb(105, 105, 105);
+
+void set_panel_form(App& app, bool floating, bool shown) {
+    app.store.panel_floating = floating;
+    app.show_panel = shown;
+    save_store(app);
+}
+
+void tab_button(App& app, Ui& ui, TabId tab, std::string_view caption) {
+    if (!tab_visible(app, tab)) return;
+    if (selectable(ui, app.current_tab == tab, caption).clicked) app.current_tab = tab;
+}
+
+void control_panel_header(App& app, Ui& ui) {
+    if (const gui::Texture& icon = load_brand_textures(app.brand).icon) {
+        tooltip(ui, image(ui, icon, HEADER_ICON_SIZE),
+                fmt::format("Kestil version {}", BUILD_STAMP));
+        ui.space(2);
+    }
+    for (const TabRow& row : TAB_TABLE) tab_button(app, ui, row.tab, row.caption);
+
+    const bool floating = app.store.panel_floating;
+    separator(ui);
+    if (button(ui, "Hide").clicked) set_panel_form(app, false, false);
+    if (button(ui, floating ? "Dock" : "Undock").clicked) set_panel_form(app, !floating, true);
+    separator(ui);
+    if (button(ui, "Exit").clicked) ui.window().close();
+}
+
+void panel_header_row(App& app, Ui& ui) {
+    ui.claim_width();
+    ui.style().spacing.x = 6;
+    ui.style().button_padding = {10, 5};
+    // It wraps so that a narrow window or many plugin tabs never push Exit out of reach.
+    ui.wrapping_row([&] { control_panel_header(app, ui); });
+}
+
+void shown_panel(App& app, Ui& ui) {
+    round_window_corners(app, ui.window());
+    const Rect whole = ui.window().client_rect();
+    const float top = ui.frame(HEADER_FRAME, [&] { panel_header_row(app, ui); }).max.y;
+    ui.painter().line({0, top}, {whole.max.x, top}, {HEADER_RULE});
+
+    if (!tab_visible(app, app.current_tab)) app.current_tab = TabKind::Settings;
+    const gui::Id tab = gui::Id("tab")
+                            .with(static_cast<std::uint64_t>(app.current_tab.kind))
+                            .with(app.current_tab.plugin);
+    ui.scope(tab, [&] {
+        ui.panel({{0, top + 1}, whole.max}, CENTRAL_FRAME,
+                 [&] { control_panel_tab_content(app, ui); });
+    });
+}
+
+}  // namespace
+
+gui::WindowSpec control_panel_spec() {
+    return {.traits = {.title = fmt::format("{} ({})", CONTROL_PANEL_TITLE, BUILD_TAG),
+                       .focus_when_shown = true},
+            .inner_size = DEFAULT_SIZE};
+}
+
+void place_control_panel(App& app, gui::Window& window) {
+    Store& store = app.store;
+    const bool floating = store.panel_floating;
+    if (std::exchange(app.panel_applied_floating, floating) != floating) {
+        app.panel_settle_until = app.frame_time + SETTLE_SECONDS;
+        window.set_decorated(floating);
+    }
+    window.set_always_on_top(!floating || store.always_on_top);
+
+    const bool settling = app.frame_time < app.panel_settle_until;
+    const Vec2 position = store.panel_pos.value_or(DEFAULT_POSITION);
+    if (settling) keep_inner_size(window, store.panel_size.value_or(DEFAULT_SIZE));
+    if (!floating) {
+        const float x = app.show_panel ? 0 : store.reveal_px - window.outer_rect().width();
+        keep_outer_position(window, {x, std::max(position.y, 0.F)});
+    } else if (settling) {
+        place_client_area(window, {position.x, std::max(position.y, HIGHEST_CLIENT_TOP)});
+    } else {
+        store_placement(app, window, store.panel_pos, store.panel_size);
+    }
+}
+
+void draw_control_panel(App& app, gui::Context& context) {
+    context.draw_main_window([&](Ui& ui) {
+        if (app.store.panel_floating || app.show_panel) {
+            shown_panel(app, ui);
+        } else {
+            ui.painter().fill_rect(ui.window().client_rect(), HIDDEN_FILL);
+        }
+        paint_window_border(ui.window());
+    });
+}
+
+}  // namespace kestil

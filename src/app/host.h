@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/shell.h"
+
+namespace kestil {
+
+// What the frames ask of the desktop around the program. The screen tests put their own in place,
+// to turn the clock by hand and to start nothing.
+struct Host {
+    std::function<std::optional<MousePoll>()> poll_mouse = platform::poll_mouse;
+    std::function<std::int64_t()> unix_millis = platform::unix_millis;
+    std::function<Result<void>(std::string_view)> open = platform::open_with_default_handler;
+};
+
+}  // namespace kestil

@@ -1,0 +1,88 @@
+#include "app/log/log_ui.h"
+
+#include <fmt/core.h>
+
+#include "gui/widgets.h"
+
+namespace kestil {
+namespace {
+
+constexpr gui::Frame LOG_FRAME{.margin = gui::Margin::all(6), .fill = gui::BLACK};
+constexpr gui::TextStyle LINE_STYLE{.size = 13.5F, .color = gui::WHITE};
+constexpr gui::TextStyle LINK_STYLE{
+    .size = 13.5F, .color = gui::rgb(140, 190, 255), .underline = true};
+constexpr float LINE_GAP = 2;
+// After this long away the tab opens at its newest lines.
+constexpr double AWAY_SECONDS = 0.5;
+constexpr float END_OF_LOG = 10'000'000;
+
+void measure_new_lines(App& app, Ui& ui) {
+    LogTabState& state = app.log_tab;
+    auto& heights = state.line_heights;
+    const float width = ui.wrap_width();
+    const float scale = ui.window().pixels_per_point();
+    if (width != state.measured_width || scale != state.measured_scale) heights.clear();
+    const auto gone = std::min<std::uint64_t>(app.log.dropped - state.first_line, heights.size());
+    heights.erase(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(gone));
+    state.first_line = app.log.dropped;
+    state.measured_width = width;
+    state.measured_scale = scale;
+
+    while (heights.size() < app.log.lines.size()) {
+        const std::string& line = app.log.lines[heights.size()];
+        const gui::TextSection whole{line.size(), LINE_STYLE};
+        heights.push_back(
+            gui::lay_out_text(ui.context().fonts(), line, {&whole, 1}, {width}, scale).size.y);
+    }
+}
+
+// Gives the link that was clicked, if any.
+std::string_view log_line(Ui& ui, Vec2 corner, std::string_view line, gui::Id id) {
+    const std::vector<LogPiece> pieces = log_line_pieces(line);
+    gui::RichText text;
+    for (const LogPiece& piece : pieces)
+        text.append(piece.text, piece.is_link ? LINK_STYLE : LINE_STYLE);
+    const gui::TextLayout& layout = ui.window().lay_out(text, {ui.wrap_width()});
+    const Rect area = ui.painter().text(corner, layout);
+
+    const std::optional<Vec2> pointer = ui.input().pointer;
+    const auto under_pointer = pointer ? layout.section_at(*pointer - area.min) : std::nullopt;
+    if (!under_pointer || !pieces[*under_pointer].is_link) return {};
+    const gui::Response response = ui.interact(area, id.with(*under_pointer), gui::Sense::click);
+    if (response.hovered) ui.window().set_cursor(gui::Cursor::pointing_hand);
+    return response.clicked ? pieces[*under_pointer].text : std::string_view();
+}
+
+std::string log_tab_page(App& app, Ui& ui) {
+    measure_new_lines(app, ui);
+    const Rect visible = ui.visible_rect();
+    const Vec2 top = ui.available().min;
+    const gui::Id lines = ui.id("lines");
+    std::string clicked;
+    double y = 0;
+    for (std::size_t i = 0; i < app.log.lines.size(); ++i) {
+        const float height = app.log_tab.line_heights[i];
+        const Vec2 corner = top + Vec2{0, static_cast<float>(y)};
+        if (corner.y < visible.max.y && corner.y + height > visible.min.y) {
+            clicked += log_line(ui, corner, app.log.lines[i], lines.with(app.log.dropped + i));
+        }
+        y += height + LINE_GAP;
+    }
+    ui.allocate({0, static_cast<float>(y)});
+    return clicked;
+}
+
+}  // namespace
+
+void log_tab_ui(App& app, Ui& ui) {
+    gui::ScrollOptions scrolling;
+    if (app.frame_time - std::exchange(app.log_tab.last_shown, app.frame_time) > AWAY_SECONDS) {
+        scrolling.jump_to = END_OF_LOG;
+    }
+    std::string link;
+    ui.frame(LOG_FRAME,
+             [&] { ui.scroll_area("log", scrolling, [&] { link = log_tab_page(app, ui); }); });
+    if (!link.empty()) open_or_log(app, link, fmt::format("Could not open {}", link));
+}
+
+}  // namespace kestil

@@ -1,0 +1,57 @@
+// The frame driver: every step of a frame, in its fixed order.
+#include <algorithm>
+#include <array>
+
+#include "app/app.h"
+#include "app/control_panel.h"
+#include "gui/context.h"
+
+namespace kestil {
+namespace {
+
+// The screen-edge gestures and the timers get no event to wake them, so frames keep coming.
+constexpr double LONGEST_FRAME_GAP = 0.040;
+constexpr double NOTES_SAVE_DELAY = 1.5;
+constexpr double STORE_SAVE_DELAY = 1.0;
+
+float zoom_of(const Store& store) {
+    constexpr float LARGE = 1.3F;
+    constexpr std::array BY_SMALL_FONT{1.F, 0.9F, 0.8F};
+    return store.large_font ? LARGE : BY_SMALL_FONT[std::min<std::size_t>(store.small_font, 2)];
+}
+
+// Gives the sample of the frame before.
+std::optional<MousePoll> sample_mouse(App& app) {
+    const std::optional<MousePoll> previous = std::exchange(app.mouse_poll, app.host.poll_mouse());
+    const std::optional<MousePoll>& now = app.mouse_poll;
+    app.mouse_active =
+        previous && now && (*previous != *now || now->primary_down || now->secondary_down);
+    return previous;
+}
+
+void run_delayed_saves(App& app) {
+    const auto save_if_due = [&](std::optional<double>& dirty_since, double delay) {
+        if (!dirty_since || app.frame_time - *dirty_since <= delay) return;
+        dirty_since.reset();
+        save_store(app);
+    };
+    save_if_due(app.notes_dirty_since, NOTES_SAVE_DELAY);
+    const bool dragging = app.mouse_poll && app.mouse_poll->primary_down;
+    if (!dragging) save_if_due(app.store_dirty_since, STORE_SAVE_DELAY);
+}
+
+}  // namespace
+
+void update(App& app, gui::Context& context) {
+    context.set_zoom(zoom_of(app.store));
+    context.request_frame_within(LONGEST_FRAME_GAP);
+    app.frame_time = context.time();
+    sample_mouse(app);
+
+    run_delayed_saves(app);
+
+    place_control_panel(app, context.main_window());
+    draw_control_panel(app, context);
+}
+
+}  // namespace kestil

@@ -1,0 +1,76 @@
+#include "app/window_routines.h"
+
+#include <cmath>
+
+#include "app/assets.h"
+#include "base/picture.h"
+
+namespace kestil {
+namespace {
+
+constexpr gui::Color BORDER_COLOR = gui::rgb(95, 95, 95);
+constexpr float PLACEMENT_TOLERANCE = 1;
+constexpr float PARKED_X = -10000;
+constexpr int ICON_WIDTH = 64;
+constexpr int LOGO_WIDTH = 720;
+
+}  // namespace
+
+void paint_window_border(gui::Window& window) {
+    window.foreground().stroke_rect(window.client_rect(), {BORDER_COLOR});
+}
+
+void round_window_corners(App& app, gui::Window& window) {
+    const std::optional<bool> rounded = window.round_corners_once();
+    if (rounded && !std::exchange(app.rounded_a_window, true) && !*rounded) {
+        log_push(app.log, "Rounded window corners need Windows 11; the corners stay square.");
+    }
+}
+
+void keep_inner_size(gui::Window& window, Vec2 size) {
+    if (distance(window.inner_rect().size(), size) > PLACEMENT_TOLERANCE)
+        window.set_inner_size(size);
+}
+
+void keep_outer_position(gui::Window& window, Vec2 position) {
+    if (distance(window.outer_rect().min, position) > PLACEMENT_TOLERANCE) {
+        window.set_outer_position(position);
+    }
+}
+
+void place_client_area(gui::Window& window, Vec2 position) {
+    window.set_outer_position(position - (window.inner_rect().min - window.outer_rect().min));
+}
+
+bool is_on_screen(const gui::Window& window) {
+    return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
+}
+
+void store_placement(App& app, const gui::Window& window, std::optional<Vec2>& pos,
+                     std::optional<Vec2>& size) {
+    const Rect inner = window.inner_rect();
+    const Vec2 inner_size = window.client_rect().size();
+    if (!is_on_screen(window) || (pos == inner.min && size == inner_size)) return;
+    pos = inner.min;
+    size = inner_size;
+    app.store_dirty_since = app.frame_time;
+}
+
+const BrandTextures& load_brand_textures(BrandTextures& brand) {
+    if (!std::exchange(brand.loaded, true)) {
+        brand.icon = decode_resized_image(assets::icon_png(), ICON_WIDTH);
+        brand.logo = decode_resized_image(assets::logo_png(), LOGO_WIDTH);
+    }
+    return brand;
+}
+
+gui::Texture decode_resized_image(std::string_view bytes, int width) {
+    Result<RgbaPicture> picture = decode_picture(bytes);
+    if (!picture) return nullptr;
+    const auto height =
+        static_cast<int>(std::lround(1.0 * picture->height * width / picture->width));
+    if (width == picture->width) return gui::make_texture(std::move(*picture));
+    return gui::make_texture(resize_picture(*picture, width, height));
+}
+
+}  // namespace kestil

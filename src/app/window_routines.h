@@ -1,0 +1,33 @@
+// What the program's windows share: their edge, their placement and the brand pictures.
+#pragma once
+
+#include <optional>
+
+#include "app/app.h"
+#include "gui/window.h"
+
+namespace kestil {
+
+void paint_window_border(gui::Window& window);
+void round_window_corners(App& app, gui::Window& window);
+
+// The system takes a moment to apply a new frame, so for this long after a window is first shown
+// or its docking changes, its size and position are sent again rather than read.
+inline constexpr double SETTLE_SECONDS = 0.6;
+
+// These two do nothing while the window is within a point of its target.
+void keep_inner_size(gui::Window& window, Vec2 size);
+void keep_outer_position(gui::Window& window, Vec2 position);
+void place_client_area(gui::Window& window, Vec2 position);
+
+// A minimised window is parked far off the screen, and that place is not worth keeping.
+bool is_on_screen(const gui::Window& window);
+// Takes over a floating window's client area into the Store's fields, for a delayed save.
+void store_placement(App& app, const gui::Window& window, std::optional<Vec2>& pos,
+                     std::optional<Vec2>& size);
+
+// Loads the textures on its first call. One that does not decode stays null.
+const BrandTextures& load_brand_textures(BrandTextures& brand);
+gui::Texture decode_resized_image(std::string_view bytes, int width);
+
+}  // namespace kestil

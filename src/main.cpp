@@ -1,0 +1,20 @@
+#include <cstdio>
+
+#include "app/assets.h"
+#include "app/control_panel.h"
+#include "app/create_app.h"
+#include "platform/crash.h"
+#include "platform/thread.h"
+
+int main() {
+    using namespace kestil;
+    platform::install_crash_handler(crash_hook);
+
+    std::optional<RgbaPicture> icon;
+    if (Result<RgbaPicture> decoded = decode_picture(assets::icon_png()))
+        icon = std::move(*decoded);
+
+    const Result<void> ran = gui::run_event_loop(control_panel_spec(), icon, create_app);
+    if (!ran) std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
+    platform::exit_process(ran ? 0 : 1);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "support/screen/app_screen.h"
+
+namespace kestil {
+namespace {
+
+TEST(ControlPanel, HidesUndocksAndKeepsWhereItWasLeft) {
+    AppScreen screen;
+    App& app = screen.start(AppScreen::quiet_store());
+    MemoryWindow& panel = screen.main_window();
+    EXPECT_EQ(panel.outer(), Rect::at({0, 40}, {920, 690}));
+    EXPECT_TRUE(panel.traits.always_on_top);
+
+    screen.click("Undock");
+    EXPECT_EQ(panel.inner.min, (Vec2{60, 40}));
+    EXPECT_TRUE(panel.traits.decorated && !panel.traits.always_on_top);
+    screen.advance(2);
+
+    screen.mouse.primary_down = true;
+    panel.inner = Rect::at({300, 200}, {800, 600});
+    screen.frame();
+    screen.advance(5);
+    EXPECT_NE(screen.saved_store().panel_pos, panel.inner.min) << "saved in the middle of a drag";
+    screen.mouse.primary_down = false;
+    screen.frame();
+    EXPECT_EQ(screen.saved_store().panel_pos, (Vec2{300, 200}));
+
+    panel.minimised = true;
+    panel.inner = Rect::at({-32000, -32000}, {800, 600});
+    screen.frame();
+    EXPECT_EQ(app.store.panel_pos, (Vec2{300, 200}));
+    panel.minimised = false;
+
+    screen.click("Hide");
+    EXPECT_EQ(panel.outer(), Rect::at({-790, 200}, {800, 600}));
+    EXPECT_EQ(screen.pixel({5, 400}), gui::rgb(105, 105, 105));
+    EXPECT_FALSE(screen.saved_store().panel_floating);
+}
+
+TEST(ControlPanel, OffersOnlyVisibleTabsAndLeavesAHiddenOne) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.tabs_off = {"News", "help", "Log"};
+    App& app = screen.start_on("Log", store);
+    EXPECT_FALSE(screen.shows("News"));
+    EXPECT_TRUE(screen.shows("Help"));
+    app.store.show_log = false;
+    screen.frame();
+    EXPECT_EQ(app.current_tab, TabKind::Settings);
+}
+
+TEST(ControlPanel, SaysOnceThatCornersStaySquare) {
+    AppScreen screen;
+    screen.display.rounds_corners = false;
+    App& app = screen.start();
+    screen.advance(1);
+    const auto about_corners = [](const std::string& line) {
+        return line.ends_with("Rounded window corners need Windows 11; the corners stay square.");
+    };
+    EXPECT_EQ(std::count_if(app.log.lines.begin(), app.log.lines.end(), about_corners), 1);
+}
+
+TEST(Saving, AFailureIsLoggedAndKeepsTheOldFile) {
+    AppScreen screen;
+    screen.start(AppScreen::quiet_store());
+    screen.write_data("kestil.tmp/in the way", "");
+    screen.click("Undock");
+    EXPECT_TRUE(screen.logged_part("SaveConfig File I/O Error: "));
+    EXPECT_FALSE(screen.saved_store().panel_floating);
+}
+
+TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
+    AppScreen screen;
+    std::string earlier;
+    for (int i = 0; i < 2000; ++i) earlier += "line " + std::to_string(i) + "\n";
+    screen.write_data("kestil-desk.log", earlier);
+    App& app = screen.start_on("Log");
+    screen.move_to(screen.find("line 1999").center());
+    screen.wheel(10000);
+    log_push(app.log, "news");
+    screen.settle();
+    EXPECT_TRUE(screen.shows("line 0"));
+
+    screen.click("Notebook");
+    screen.advance(1);
+    screen.click("Log");
+    EXPECT_TRUE(screen.shows_part("  news"));
+}
+
+TEST(LogTab, OpensALinkAndReportsAFailure) {
+    AppScreen screen;
+    screen.write_data("kestil-desk.log", "see https://example.com/a-long-address now\n");
+    screen.start_on("Log");
+    const Rect line = screen.find("see https://example.com/a-long-address now");
+    screen.click_at(line.min + Vec2{5, 5});
+    EXPECT_TRUE(screen.opened.empty());
+    screen.open_error = "no browser";
+    screen.click_at(line.center());
+    EXPECT_TRUE(screen.logged("Could not open https://example.com/a-long-address: no browser"));
+}
+
+}  // namespace
+}  // namespace kestil

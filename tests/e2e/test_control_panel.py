@@ -1,0 +1,69 @@
+import re
+
+from harness import wait_until
+
+STAMP = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d[AP]M  "
+
+
+def test_first_start_docks_the_panel_and_exit_saves(kestil):
+    kestil.rename_documents("Dokumente für Zoë")
+    panel = kestil.start()
+    wait_until(lambda: panel.outer == (0, 40, 920, 690), lambda: f"a docked {panel}")
+    assert panel.topmost
+    kestil.exit()
+
+    lines = kestil.log().splitlines()
+    assert re.fullmatch(STAMP + r"=+Welcome to Kestil \(\w+\) version 202612170950 =+", lines[0])
+    assert re.fullmatch(STAMP + r"Loaded 0 pads with 0 items from .*Zoë\\Kestil\\kestil.json", lines[1])
+    assert re.fullmatch(STAMP + "Kestil Shutdown", lines[-1])
+    assert kestil.store()["notebook"] == [{"title": "Note 1", "text": "", "attrs": []}]
+
+
+def test_floating_panel_comes_back_where_it_was_left(kestil):
+    panel = kestil.start()
+    kestil.click_header("Undock")
+    wait_until(lambda: panel.client[:2] == (60, 40) and not panel.topmost, "the panel to float")
+    kestil.wait_for_store(lambda store: store["panel_pos"] == [60, 40])
+    kestil.desktop.drag((500, 30), (700, 230))
+    left_at = kestil.wait_for_store(lambda store: store["panel_pos"][1] > 200)["panel_pos"]
+    kestil.exit()
+
+    panel = kestil.start()
+    wait_until(lambda: panel.client == (*left_at, 920, 690), lambda: f"{panel} at {left_at}")
+    kestil.click_header("Dock")
+    wait_until(lambda: panel.outer == (0, left_at[1], 920, 690), lambda: f"a docked {panel}")
+    kestil.click_header("Hide")
+    wait_until(lambda: panel.outer.x == -910, "the panel to hide")
+
+
+def test_damaged_settings_are_reported_and_left_alone(kestil):
+    damaged = b'{"pads": [1,]}'
+    panel = kestil.start(store=damaged)
+    kestil.wait_for_log(
+        "LoadConfig File I/O Error: invalid type: integer `1`, expected struct Pad at line 1"
+    )
+    panel.find("Changes will not be saved")
+    kestil.exit()
+    assert kestil.store_path.read_bytes() == damaged
+
+
+def test_old_settings_are_copied_once(kestil):
+    old = kestil.app_data / "Kestil" / "kestil.json"
+    old.parent.mkdir(parents=True)
+    old.write_text('{"auto_close_secs": 15}')
+    for _ in range(2):
+        kestil.start()
+        kestil.exit()
+    assert kestil.log().count("Settings copied from") == 1
+    assert kestil.store()["auto_close_secs"] == 15
+
+
+def test_log_scrolls_and_its_links_open(kestil):
+    filler = "".join(f"line {n}\n" for n in range(100))
+    kestil.write("kestil-desk.log", "first https://example.com/page\n" + filler)
+    panel = kestil.start()
+    kestil.click_header("Log")
+    panel.find("Welcome to Kestil")
+    panel.wheel(400, 300, -30)
+    panel.click_text("https://example.com/page")
+    kestil.desktop.wait_for_opened("https://example.com/page")

@@ -1,0 +1,95 @@
+#include "support/screen/app_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/control_panel.h"
+#include "core/store/store_json.h"
+
+namespace kestil {
+namespace {
+
+std::string in_data_folder(std::string_view name) {
+    return "Documents/Kestil/" + std::string(name);
+}
+
+}  // namespace
+
+AppScreen::AppScreen()
+    : Screen(control_panel_spec(), [this](gui::Context& frame) { update(*app, frame); }) {
+    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").text().c_str(), 1);
+    setenv("XDG_DESKTOP_DIR", (home / "Desktop").text().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "Roaming").text().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "Local").text().c_str(), 1);
+
+    host.poll_mouse = [this] { return std::optional(mouse); };
+    host.unix_millis = [this] { return unix_millis_at_start + std::llround(now * 1000); };
+    host.open = [this](std::string_view target) -> Result<void> {
+        opened.emplace_back(target);
+        if (open_error) return Error{*open_error};
+        return {};
+    };
+}
+
+App& AppScreen::start() {
+    app = new_app(host, context.waker());
+    closed = false;
+    settle();
+    return *app;
+}
+
+App& AppScreen::start(const Store& store) {
+    write_data("kestil.json", write_store_json(store));
+    return start();
+}
+
+App& AppScreen::start_on(std::string_view tab_caption, const Store& store) {
+    start(store);
+    click(tab_caption);
+    return *app;
+}
+
+void AppScreen::exit() {
+    on_exit(*app);
+    app.reset();
+}
+
+Store AppScreen::quiet_store() {
+    Store store;
+    store.show_clock = false;
+    store.auto_backup = false;
+    return store;
+}
+
+Path AppScreen::write_data(std::string_view name, std::string_view bytes) const {
+    return home.write(in_data_folder(name), bytes);
+}
+
+std::string AppScreen::read_data(std::string_view name) const {
+    return home.read(in_data_folder(name));
+}
+
+bool AppScreen::has_data(std::string_view name) const {
+    return home.has(in_data_folder(name));
+}
+
+Store AppScreen::saved_store() const {
+    Result<Store> store = read_store_json(read_data("kestil.json"));
+    if (!store) throw std::runtime_error(store.error());
+    return std::move(*store);
+}
+
+bool AppScreen::logged(std::string_view message) const {
+    const std::size_t stamp = log_timestamp().size() + 2;
+    return std::any_of(app->log.lines.begin(), app->log.lines.end(), [&](std::string_view line) {
+        return line.size() >= stamp && line.substr(stamp) == message;
+    });
+}
+
+bool AppScreen::logged_part(std::string_view part) const {
+    return std::any_of(app->log.lines.begin(), app->log.lines.end(),
+                       [&](std::string_view line) { return line.find(part) != line.npos; });
+}
+
+}  // namespace kestil

@@ -1,0 +1,48 @@
+// The whole program on a `Screen`, in a throwaway home folder, with a desktop that only records.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "support/screen/screen.h"
+#include "support/temp_folder.h"
+
+namespace kestil {
+
+class AppScreen : public Screen {
+public:
+    AppScreen();
+
+    // Starts with what is in the data folder, or with these settings written there first.
+    App& start();
+    App& start(const Store& store);
+    App& start_on(std::string_view tab_caption, const Store& store = quiet_store());
+    void exit();
+
+    // The defaults, but without the clock and the automatic backups.
+    static Store quiet_store();
+
+    // Files of the data folder.
+    Path write_data(std::string_view name, std::string_view bytes) const;
+    std::string read_data(std::string_view name) const;
+    bool has_data(std::string_view name) const;
+    Store saved_store() const;
+
+    // Whether a log line is this message, after its time stamp.
+    bool logged(std::string_view message) const;
+    bool logged_part(std::string_view part) const;
+
+    // Holds Documents, Desktop, Roaming and Local.
+    TempFolder home;
+    // May be changed before `start`.
+    Host host;
+    // The system clock at UI time 0; the two run together.
+    std::int64_t unix_millis_at_start = 1'772'884'800'000;  // 2026-03-07 12:00:00 UTC
+    std::vector<std::string> opened;
+    std::optional<std::string> open_error;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace kestil

@@ -1,0 +1,72 @@
+#include "support/screen/memory_display.h"
+
+#include "gui/rasteriser.h"
+
+namespace kestil {
+namespace {
+
+constexpr Vec2 FRAME_TOP_LEFT{8, 31};
+constexpr Vec2 FRAME_BOTTOM_RIGHT{8, 8};
+
+}  // namespace
+
+MemoryWindow::MemoryWindow(MemoryDisplay& display, gui::WindowTraits initial)
+    : traits(std::move(initial)), display_(display) {
+    display_.windows.push_back(this);
+}
+
+MemoryWindow::~MemoryWindow() {
+    std::erase(display_.windows, this);
+    if (display_.focused == this) display_.focused = nullptr;
+}
+
+Rect MemoryWindow::outer() const {
+    return traits.decorated ? Rect{inner.min - FRAME_TOP_LEFT, inner.max + FRAME_BOTTOM_RIGHT}
+                            : inner;
+}
+
+gui::WindowStatus MemoryWindow::status() {
+    return {inner,    outer(), display_.monitor_size, display_.scale, display_.focused == this,
+            minimised};
+}
+
+void MemoryWindow::set_outer_position(Vec2 position) {
+    inner = inner.moved(position - outer().min);
+}
+
+void MemoryWindow::take_focus() {
+    display_.focused = this;
+}
+
+bool MemoryWindow::round_corners() {
+    return display_.rounds_corners;
+}
+
+void MemoryWindow::present(const gui::Mesh& shown, const gui::GlyphAtlas& glyphs) {
+    if (presents++ == 0 && traits.focus_when_shown) take_focus();
+    if (display_.keeps_captions) mesh_ = shown;
+    atlas_ = &glyphs;
+}
+
+void MemoryWindow::describe(std::string_view caption, Rect area) {
+    if (display_.keeps_captions) captions.push_back({std::string(caption), area});
+}
+
+gui::Color MemoryWindow::pixel(Vec2 at) const {
+    const Rect one_pixel = Rect::at({std::floor(at.x), std::floor(at.y)}, {1, 1});
+    gui::Mesh mesh = mesh_;
+    for (gui::Mesh::Batch& batch : mesh.batches) {
+        batch.clip = batch.clip.overlaps(one_pixel) ? one_pixel : Rect{};
+    }
+    std::vector<std::uint32_t> pixels;
+    gui::rasterise(mesh, *atlas_, pixels);
+    const std::uint32_t value =
+        pixels.at(static_cast<std::size_t>(at.y) * mesh.width + static_cast<std::size_t>(at.x));
+    return gui::rgb(value >> 16 & 255, value >> 8 & 255, value & 255);
+}
+
+std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowTraits& traits) {
+    return std::make_unique<MemoryWindow>(*this, traits);
+}
+
+}  // namespace kestil

@@ -1,0 +1,73 @@
+// A window system in memory: a 1920 by 1080 monitor whose windows do at once what they are told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/display.h"
+
+namespace kestil {
+
+class MemoryDisplay;
+
+class MemoryWindow final : public gui::NativeWindow {
+public:
+    struct Caption {
+        std::string text;
+        Rect area;  // in the client area's pixels
+    };
+
+    MemoryWindow(MemoryDisplay& display, gui::WindowTraits initial);
+    ~MemoryWindow() override;
+
+    gui::WindowStatus status() override;
+    void set_traits(const gui::WindowTraits& changed) override { traits = changed; }
+    void set_inner_size(Vec2 size) override { inner = Rect::at(inner.min, size); }
+    void set_outer_position(Vec2 position) override;
+    void take_focus() override;
+    bool round_corners() override;
+    void set_green_colour_key(bool on) override { see_through = on; }
+    void set_caret_area(Rect /*area*/) override {}
+    void present(const gui::Mesh& shown, const gui::GlyphAtlas& glyphs) override;
+    void begin_description() override { captions.clear(); }
+    void describe(std::string_view caption, Rect area) override;
+
+    Rect outer() const;
+    // What was last presented there, in the client area's pixels.
+    gui::Color pixel(Vec2 at) const;
+
+    gui::WindowTraits traits;
+    Rect inner{{100, 100}, {300, 300}};
+    bool minimised = false;
+    bool see_through = false;
+    int presents = 0;
+    std::vector<Caption> captions;
+
+private:
+    MemoryDisplay& display_;
+    gui::Mesh mesh_;
+    const gui::GlyphAtlas* atlas_ = nullptr;
+};
+
+class MemoryDisplay final : public gui::Display {
+public:
+    std::unique_ptr<gui::NativeWindow> open_window(const gui::WindowTraits& traits) override;
+    std::string clipboard_text() override { return clipboard; }
+    void set_clipboard_text(const std::string& text) override { clipboard = text; }
+    void set_cursor(gui::Cursor shape) override { cursor = shape; }
+    gui::Waker waker() override {
+        return [] {};
+    }
+
+    std::vector<MemoryWindow*> windows;  // oldest first
+    MemoryWindow* focused = nullptr;
+    Vec2 monitor_size{1920, 1080};
+    float scale = 1;
+    bool rounds_corners = true;
+    // Off for benchmarks, which measure the frame and not its description.
+    bool keeps_captions = true;
+    std::string clipboard;
+    gui::Cursor cursor = gui::Cursor::arrow;
+};
+
+}  // namespace kestil
