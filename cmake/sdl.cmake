@@ -20,6 +20,19 @@ endif()
 list(TRANSFORM sdl_unused REPLACE "(.+)" "-DSDL_\\1=OFF")
 list(APPEND sdl_options ${sdl_unused})
 
+# SDL asks uxtheme.dll for functions by number, and when one is missing, as under Wine, it prints
+# that number as if it were a text and crashes.
+set(sdl_patch_file src/loadso/windows/SDL_sysloadso.c)
+set(sdl_patch_from [["Failed loading %s", name);]])
+set(sdl_patch_to [["Failed loading %s", IS_INTRESOURCE(name) ? "a numbered function" : name);]])
+
+function(kestil_copy_patched_sdl folder)
+    file(COPY "${sdl_source}/" DESTINATION "${folder}")
+    file(READ "${folder}/${sdl_patch_file}" text)
+    string(REPLACE "${sdl_patch_from}" "${sdl_patch_to}" text "${text}")
+    file(WRITE "${folder}/${sdl_patch_file}" "${text}")
+endfunction()
+
 function(kestil_build_sdl prefix)
     file(LOCK "${prefix}.lock" GUARD FUNCTION)
     if(EXISTS "${prefix}/complete")
@@ -29,7 +42,8 @@ function(kestil_build_sdl prefix)
     set(work "${prefix}.build")
     set(logged OUTPUT_FILE "${prefix}.log" ERROR_FILE "${prefix}.log" RESULT_VARIABLE failed)
     file(REMOVE_RECURSE "${work}" "${prefix}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -S "${sdl_source}" -B "${work}" -G Ninja
+    kestil_copy_patched_sdl("${work}/source")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S "${work}/source" -B "${work}" -G Ninja
         ${sdl_toolchain} ${sdl_options} --install-prefix "${prefix}" ${logged})
     if(NOT failed)
         execute_process(COMMAND ${CMAKE_COMMAND} --build "${work}" --target install ${logged})
@@ -42,7 +56,7 @@ function(kestil_build_sdl prefix)
 endfunction()
 
 execute_process(COMMAND ${sdl_compiler} --version OUTPUT_VARIABLE sdl_compiler_version)
-string(SHA256 sdl_key "${sdl_source} ${sdl_compiler_version} ${sdl_options}")
+string(SHA256 sdl_key "${sdl_source} ${sdl_compiler_version} ${sdl_options} ${sdl_patch_to}")
 string(SUBSTRING ${sdl_key} 0 12 sdl_key)
 set(sdl_prefix "${KESTIL_CACHE}/sdl/${CMAKE_SYSTEM_NAME}-${sdl_key}")
 kestil_build_sdl("${sdl_prefix}")
