@@ -152,6 +152,9 @@ Response slider_track(Ui& ui, std::string_view name, double& value, const Number
         Rect::around(rect.center(), {TRACK_LENGTH - 2 * KNOB_RADIUS, TRACK_THICKNESS});
     Response response = ui.interact(rect, ui.id(name), Sense::drag);
     ui.enrol_for_focus(response);
+    // The knob follows from the press on, so a click is a short drag.
+    response.dragged = response.held;
+    response.drag_ended = response.drag_ended || response.clicked;
     if (response.held && ui.input().pointer) {
         const double share =
             std::clamp((ui.input().pointer->x - rail.min.x) / rail.width(), 0.F, 1.F);

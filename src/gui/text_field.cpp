@@ -109,7 +109,8 @@ private:
         if (!input.text.empty()) changed = editor_.type(text_, std::exchange(input.text, {}));
         if (!changed) return false;
 
-        if (options_.on_change) options_.on_change(old_text);
+        const bool history = input.key && (input.key->key == Key::z || input.key->key == Key::y);
+        if (options_.on_change) options_.on_change(old_text, history);
         lay_out();
         return true;
     }
@@ -194,8 +195,7 @@ private:
         }
         ui_.window().describe(name_, area.clipped_to(ui_.visible_rect()));
         ui_.clipped(area.shrunk({PADDING.x / 2, 0}), [&] {
-            // A rich text keeps showing its selection, since the buttons around it act on that.
-            if (response.focused || options_.sections) paint_selection();
+            if (response.focused || options_.always_show_selection) paint_selection();
             if (text_.empty()) {
                 ui_.painter().text(origin(), options_.hint,
                                    {.size = options_.text.size, .color = HINT_COLOR});

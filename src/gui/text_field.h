@@ -19,10 +19,12 @@ struct TextFieldOptions {
     bool framed = true;
     TextStyle text{};
     Color selection = SELECTION_FILL;
+    // Also without the keyboard focus, for when the buttons around the field act on it.
+    bool always_show_selection = false;
     // For rich text: the sections of the text as it now is, in place of `text`.
     std::function<std::vector<TextSection>()> sections{};
     // Called right after each change, before `sections` is asked again.
-    std::function<void(std::string_view old_text)> on_change{};
+    std::function<void(std::string_view old_text, bool undone_or_redone)> on_change{};
 };
 
 // An editor with selection, clipboard, undo and input methods. `ui.id(name)` is its identity for

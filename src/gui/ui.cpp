@@ -240,6 +240,12 @@ Rect Ui::group(Flow flow, Body body) {
     return nest([&](Id id, Rect room) { return run_region(id, flow, room, body); });
 }
 
+Rect Ui::column(float widest, Body body) {
+    return nest([&](Id id, Rect room) {
+        return run_region(id, Flow::down, Rect::at(room.min, {widest, room.height()}), body);
+    });
+}
+
 Rect Ui::grid(Vec2 spacing, Body body) {
     return group(Flow::grid, [&] {
         style_.spacing = spacing;

@@ -105,6 +105,8 @@ public:
     // Containers. Each gives the rectangle it took.
     Rect group(Flow flow, Body body);
     Rect column(Body body) { return group(Flow::down, body); }
+    // Its content is offered no more than this width.
+    Rect column(float widest, Body body);
     Rect row(Body body) { return group(Flow::right, body); }
     Rect wrapping_row(Body body) { return group(Flow::right_wrapping, body); }
     Rect grid(Vec2 spacing, Body body);

@@ -107,6 +107,8 @@ WindowStatus SdlWindow::ask_status() const {
 
 void SdlWindow::set_traits(const WindowTraits& traits) {
     if (traits.title != traits_.title) SDL_SetWindowTitle(window_, traits.title.c_str());
+    // First, since only the change of the border below makes the system measure the frame anew.
+    SDL_SetWindowResizable(window_, traits.resizable && traits.decorated);
     if (traits.decorated != traits_.decorated) {
         // A maximised window would take no new position once it has lost its frame.
         if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
@@ -114,7 +116,6 @@ void SdlWindow::set_traits(const WindowTraits& traits) {
         }
         SDL_SetWindowBordered(window_, traits.decorated);
     }
-    SDL_SetWindowResizable(window_, traits.resizable && traits.decorated);
     SDL_SetWindowAlwaysOnTop(window_, traits.always_on_top);
     traits_ = traits;
     status_.reset();
