@@ -1,8 +1,12 @@
 #include "app/app.h"
 
+#include <tuple>
+
 #include <fmt/core.h>
 
+#include "app/plugins/plugin_host.h"
 #include "core/store/store_file.h"
+#include "platform/files.h"
 
 namespace kestil {
 namespace {
@@ -36,11 +40,14 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
 
     const Path folder = data_dir();
     load_store_and_log(*app, folder);
+    app->plugin_host.plugins = scan_plugins(plugins_folder());
     log_loaded_pads(*app, folder);
+    start_enabled_plugins(*app);
     return app;
 }
 
 void on_exit(App& app) {
+    stop_all_plugins(app);
     log_push(app.log, "Kestil Shutdown");
     save_store(app);
 }
@@ -56,6 +63,11 @@ void open_or_log(App& app, std::string_view target, std::string_view failure) {
     if (const auto opened = app.host.open(target); !opened) {
         log_push(app.log, fmt::format("{}: {}", failure, opened.error()));
     }
+}
+
+void open_folder_or_log(App& app, const Path& folder, std::string_view failure) {
+    std::ignore = platform::create_folders(folder);
+    open_or_log(app, folder.text(), failure);
 }
 
 }  // namespace kestil

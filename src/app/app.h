@@ -5,8 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "app/help/help_state.h"
 #include "app/host.h"
 #include "app/log/log_tab_state.h"
+#include "app/notes/notebook_state.h"
+#include "app/plugins/plugin_state.h"
 #include "app/tabs.h"
 #include "core/log/logbuf.h"
 #include "core/store/store.h"
@@ -54,6 +57,9 @@ struct App {
     double panel_settle_until = 0;
     std::optional<bool> panel_applied_floating;
     LogTabState log_tab;
+    NotebookState notebook;
+    HelpState help;
+    PluginState plugin_host;
 
     // Shared by the windows.
     BrandTextures brand;
@@ -70,5 +76,7 @@ void save_store(App& app);
 
 // Opens a path or an address with its default program; a failure is logged as "<failure>: <why>".
 void open_or_log(App& app, std::string_view target, std::string_view failure);
+// The same for a folder, which is created first.
+void open_folder_or_log(App& app, const Path& folder, std::string_view failure);
 
 }  // namespace kestil

@@ -39,6 +39,11 @@ void control_panel_header(App& app, Ui& ui) {
         ui.space(2);
     }
     for (const TabRow& row : TAB_TABLE) tab_button(app, ui, row.tab, row.caption);
+    const auto& plugins = app.plugin_host.plugins;
+    for (std::size_t i = 0; i < plugins.size(); ++i) {
+        if (plugins[i].manifest)
+            tab_button(app, ui, {TabKind::Plugin, i}, plugins[i].manifest->tab);
+    }
 
     const bool floating = app.store.panel_floating;
     separator(ui);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/plugins/plugin_host.h"
 
 namespace kestil {
 
@@ -11,6 +11,7 @@ bool tab_visible(const App& app, TabId tab) {
         case TabKind::Notebook:
         case TabKind::Settings: return true;
         case TabKind::Log: return app.store.show_log;
+        case TabKind::Plugin: return is_plugin_enabled(app, tab.plugin);
         default: break;
     }
     const auto& off = app.store.tabs_off;

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/control_panel.h"
+#include "app/plugins/plugin_host.h"
 #include "gui/context.h"
 
 namespace kestil {
@@ -48,6 +49,7 @@ void update(App& app, gui::Context& context) {
     app.frame_time = context.time();
     sample_mouse(app);
 
+    poll_plugins(app);
     run_delayed_saves(app);
 
     place_control_panel(app, context.main_window());

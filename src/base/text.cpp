@@ -176,6 +176,12 @@ std::string utf8_or_latin1(std::string_view bytes) {
     return text;
 }
 
+std::string_view without_byte_order_marks(std::string_view text) {
+    constexpr std::string_view MARK = "\uFEFF";
+    while (text.starts_with(MARK)) text.remove_prefix(MARK.size());
+    return text;
+}
+
 bool is_white_space(char32_t character) {
     if (character < 0x80) return character == ' ' || (character >= '\t' && character <= '\r');
     return character == 0x85 || character == 0xA0 || character == 0x1680 ||

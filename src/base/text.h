@@ -34,6 +34,8 @@ bool is_utf8(std::string_view bytes);
 std::string utf8_lossy(std::string_view bytes);
 std::string utf8_or_latin1(std::string_view bytes);
 
+std::string_view without_byte_order_marks(std::string_view text);
+
 // The Unicode White_Space property, which is also what the trim functions remove.
 bool is_white_space(char32_t character);
 bool is_alphanumeric(char32_t character);

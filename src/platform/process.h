@@ -13,6 +13,9 @@
 
 namespace kestil::platform {
 
+// For manifests that name a different program there.
+extern const bool RUNS_ON_WINDOWS;
+
 struct Command {
     // A path, or a bare name to find on the program search path (never in the current folder).
     std::string program{};

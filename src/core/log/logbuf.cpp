@@ -16,6 +16,18 @@ namespace {
 constexpr std::size_t LINES_KEPT_AT_START = 3000;
 constexpr std::size_t MAX_LINES = 6000;
 constexpr std::size_t LINES_DROPPED_AT_ONCE = 3000;
+// A plugin can write lines of a megabyte each.
+constexpr std::size_t MAX_BYTES = 8 << 20;
+
+void drop_oldest_lines(LogBuffer& log) {
+    std::size_t count = 0;
+    while (log.lines.size() - count > MAX_LINES) count += LINES_DROPPED_AT_ONCE;
+    std::size_t bytes = 0;
+    for (const std::string& line : std::span(log.lines).subspan(count)) bytes += line.size();
+    while (bytes > MAX_BYTES && count + 1 < log.lines.size()) bytes -= log.lines[count++].size();
+    log.lines.erase(log.lines.begin(), log.lines.begin() + static_cast<std::ptrdiff_t>(count));
+    log.dropped += count;
+}
 
 std::string file_text(std::span<const std::string> lines) {
     std::string text;
@@ -62,21 +74,27 @@ LogBuffer load_log(const Path& file) {
 }
 
 void log_push(LogBuffer& log, std::string_view message) {
-    const std::string text = utf8_lossy(message);
-    const std::vector<std::string_view> lines = split_lines(text);
+    log_push_each(log, {std::string(message)});
+}
+
+void log_push_each(LogBuffer& log, const std::vector<std::string>& messages) {
+    if (messages.empty()) return;
+    const std::string stamp = log_timestamp();
     const std::size_t first_new = log.lines.size();
-    log.lines.push_back(fmt::format("{}  {}", log_timestamp(), lines.empty() ? "" : lines.front()));
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        log.lines.push_back(fmt::format("    {}", lines[i]));
-
-    std::ignore = platform::create_folders(log.file.parent());
-    std::ignore =
-        platform::append_file(log.file, file_text(std::span(log.lines).subspan(first_new)));
-
-    if (log.lines.size() > MAX_LINES) {
-        log.lines.erase(log.lines.begin(), log.lines.begin() + LINES_DROPPED_AT_ONCE);
-        log.dropped += LINES_DROPPED_AT_ONCE;
+    for (const std::string& message : messages) {
+        const std::string text = utf8_lossy(message);
+        const std::vector<std::string_view> lines = split_lines(text);
+        log.lines.push_back(fmt::format("{}  {}", stamp, lines.empty() ? "" : lines.front()));
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            log.lines.push_back(fmt::format("    {}", lines[i]));
+        }
     }
+
+    const std::string text = file_text(std::span(log.lines).subspan(first_new));
+    if (!platform::append_file(log.file, text) && platform::create_folders(log.file.parent())) {
+        std::ignore = platform::append_file(log.file, text);
+    }
+    drop_oldest_lines(log);
 }
 
 void clear_log(LogBuffer& log) {

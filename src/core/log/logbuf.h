@@ -27,6 +27,7 @@ LogBuffer load_log(const Path& file);
 
 // The lines are in the file when this returns.
 void log_push(LogBuffer& log, std::string_view message);
+void log_push_each(LogBuffer& log, const std::vector<std::string>& messages);
 
 // Empties the list and the file, and logs that it did.
 void clear_log(LogBuffer& log);

@@ -1,11 +1,53 @@
 #include "core/notes/notes.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <utility>
 
 #include "base/text.h"
 
 namespace kestil {
+namespace {
+
+constexpr std::size_t MOST_REMEMBERED_EDITS = 2000;
+constexpr std::string_view EM_DASH = "\u2014";
+constexpr float BAR_MARGIN = 40;
+constexpr float FEWEST_DASHES = 8;
+constexpr float MOST_DASHES = 200;
+
+bool inside_a_char(std::string_view text, std::size_t offset) {
+    return offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80;
+}
+
+template <typename Formats>
+auto selected_formats(Formats& attrs, NoteSelection selection) {
+    const std::size_t end = std::min(selection.end, attrs.size());
+    const std::size_t start = std::min(selection.start, end);
+    return std::span(attrs).subspan(start, end - start);
+}
+
+std::uint8_t shared_style(std::span<const NoteCharFormat> formats) {
+    std::uint8_t style = 0xFF;
+    for (const NoteCharFormat format : formats) style &= format.style;
+    return style;
+}
+
+void change_formats(std::span<NoteCharFormat> formats, NoteFormatOp op) {
+    const bool all_have_it = (shared_style(formats) & op.value) != 0;
+    for (NoteCharFormat& format : formats) {
+        switch (op.kind) {
+            case NoteFormatOp::ToggleStyle:
+                format.style = all_have_it ? format.style & ~op.value : format.style | op.value;
+                break;
+            case NoteFormatOp::SetColor: format.color = op.value; break;
+            case NoteFormatOp::SetSize: format.size = op.value; break;
+            case NoteFormatOp::ClearFormat: format = {}; break;
+        }
+    }
+}
+
+}  // namespace
 
 Note new_note(std::string title, std::string text) {
     std::vector<NoteCharFormat> attrs(count_chars(text));
@@ -19,6 +61,93 @@ void fix_notebook(Store& store) {
     }
     for (Note& note : store.notebook) note.attrs.resize(count_chars(note.text));
     store.note_sel = std::min<std::uint64_t>(store.note_sel, store.notebook.size() - 1);
+}
+
+std::string new_note_title(const std::vector<Note>& notebook) {
+    for (std::size_t number = notebook.size() + 1;; ++number) {
+        std::string title = "Note " + std::to_string(number);
+        const auto has_it = [&](const Note& note) { return note.title == title; };
+        if (std::none_of(notebook.begin(), notebook.end(), has_it)) return title;
+    }
+}
+
+RemovedFormats carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
+                                  std::string_view new_text, std::optional<NoteCharFormat> style) {
+    attrs.resize(count_chars(old_text));
+
+    // The texts are compared as bytes, and each common end is cut back to whole characters.
+    auto prefix = static_cast<std::size_t>(
+        std::mismatch(old_text.begin(), old_text.end(), new_text.begin(), new_text.end()).first -
+        old_text.begin());
+    while (prefix > 0 && inside_a_char(old_text, prefix)) --prefix;
+    const std::size_t at = std::min(count_chars(old_text.substr(0, prefix)), attrs.size());
+    old_text.remove_prefix(prefix);
+    new_text.remove_prefix(prefix);
+    auto suffix = static_cast<std::size_t>(
+        std::mismatch(old_text.rbegin(), old_text.rend(), new_text.rbegin(), new_text.rend())
+            .first -
+        old_text.rbegin());
+    while (suffix > 0 && inside_a_char(old_text, old_text.size() - suffix)) --suffix;
+    old_text.remove_suffix(suffix);
+    new_text.remove_suffix(suffix);
+
+    const NoteCharFormat neighbour = attrs.empty() ? NoteCharFormat{} : attrs[at > 0 ? at - 1 : 0];
+    const auto gone = selected_formats(attrs, {at, at + count_chars(old_text)});
+    RemovedFormats removed{at, {gone.begin(), gone.end()}};
+    const auto place = attrs.begin() + static_cast<std::ptrdiff_t>(at);
+    attrs.insert(attrs.erase(place, place + std::ssize(gone)), count_chars(new_text),
+                 style.value_or(neighbour));
+    return removed;
+}
+
+void FormatHistory::record(std::string_view old_text, RemovedFormats removed) {
+    if (removed.formats.empty()) return;
+    if (entries_.size() == MOST_REMEMBERED_EDITS) entries_.erase(entries_.begin());
+    entries_.push_back({std::hash<std::string_view>{}(old_text), std::move(removed)});
+}
+
+void FormatHistory::restore(Note& note) const {
+    const std::size_t hash = std::hash<std::string_view>{}(note.text);
+    const auto entry = std::find_if(entries_.rbegin(), entries_.rend(),
+                                    [&](const Entry& known) { return known.text_hash == hash; });
+    if (entry == entries_.rend()) return;
+    const auto& [at, formats] = entry->removed;
+    const auto target = selected_formats(note.attrs, {at, at + formats.size()});
+    std::copy_n(formats.begin(), target.size(), target.begin());
+}
+
+bool apply_note_format(Note& note, NoteCursor& cursor, NoteFormatOp op) {
+    if (const auto selected = selected_formats(note.attrs, cursor.note_selection);
+        !selected.empty()) {
+        change_formats(selected, op);
+        return true;
+    }
+    const std::size_t at = std::min(cursor.note_selection.start, note.attrs.size());
+    NoteCharFormat style =
+        cursor.typing_style.value_or(at > 0 ? note.attrs[at - 1] : NoteCharFormat{});
+    change_formats({&style, 1}, op);
+    cursor.typing_style = style;
+    return false;
+}
+
+NoteCharFormat current_note_format(const Note& note, const NoteCursor& cursor) {
+    if (const auto selected = selected_formats(note.attrs, cursor.note_selection);
+        !selected.empty()) {
+        return {shared_style(selected), selected.front().color, selected.front().size};
+    }
+    if (cursor.typing_style) return *cursor.typing_style;
+    if (note.attrs.empty()) return {};
+    return note
+        .attrs[std::clamp<std::size_t>(cursor.note_selection.start, 1, note.attrs.size()) - 1];
+}
+
+std::string note_bar_text(std::string_view text, std::size_t at, float width, float dash_width) {
+    const std::string_view before = first_chars(text, at);
+    std::string bar = before.empty() || before.ends_with('\n') ? "" : "\n";
+    const float fitting = (width - BAR_MARGIN) / std::max(dash_width, 1.F);
+    const float dashes = fitting > FEWEST_DASHES ? std::min(fitting, MOST_DASHES) : FEWEST_DASHES;
+    for (int i = 0; i < static_cast<int>(dashes); ++i) bar += EM_DASH;
+    return bar + '\n';
 }
 
 }  // namespace kestil

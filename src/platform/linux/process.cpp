@@ -83,6 +83,8 @@ bool open_pipe(File& reading, File& writing) {
 
 }  // namespace
 
+const bool RUNS_ON_WINDOWS = false;
+
 Result<void> start_detached(const Command& command) {
     const auto child = spawn(command, {});
     if (!child) return Error{child.error()};

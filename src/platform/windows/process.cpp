@@ -111,6 +111,8 @@ bool open_pipe(File& reading, File& writing) {
 
 }  // namespace
 
+const bool RUNS_ON_WINDOWS = true;
+
 Result<void> start_detached(const Command& command) {
     if (const auto process = create_process(command, {}); !process) return Error{process.error()};
     return {};

@@ -1,0 +1,187 @@
+#include "core/plugins/plugin_process.h"
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "platform/clock.h"
+#include "platform/thread.h"
+
+namespace kestil {
+namespace {
+
+constexpr std::size_t LONGEST_LINE = 0x100000;
+constexpr std::size_t READ_BUFFER_SIZE = 8192;
+constexpr std::size_t EVENTS_PER_FRAME = 100;
+constexpr std::size_t BYTES_PER_FRAME = 256 * std::size_t{1024};
+constexpr std::size_t MOST_QUEUED_BYTES = 2 * LONGEST_LINE;
+// What an event costs to keep, on top of its line's length.
+constexpr std::size_t EVENT_OVERHEAD = 256;
+constexpr double SHUTDOWN_GRACE_SECONDS = 0.06;
+
+}  // namespace
+
+// From the two readers to the UI thread. It is bounded: a plugin that writes faster than frames
+// take its events is held up by its own full pipe, and nothing is dropped.
+class PluginInbox {
+public:
+    // Waits for room; false once the plugin has been stopped.
+    bool put(PluginEvent event, std::size_t line_size) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return closed_ || queued_bytes_ < MOST_QUEUED_BYTES; });
+        if (closed_) return false;
+        queue_.push_back({std::move(event), line_size + EVENT_OVERHEAD});
+        queued_bytes_ += queue_.back().bytes;
+        return true;
+    }
+
+    std::vector<PluginEvent> take() {
+        std::vector<PluginEvent> events;
+        const std::lock_guard lock(mutex_);
+        for (std::size_t bytes = 0;
+             !queue_.empty() && events.size() < EVENTS_PER_FRAME && bytes < BYTES_PER_FRAME;) {
+            bytes += queue_.front().bytes;
+            queued_bytes_ -= queue_.front().bytes;
+            events.push_back(std::move(queue_.front().event));
+            queue_.pop_front();
+            // Opening something holds up the UI thread, so a frame does it once.
+            if (std::holds_alternative<plugin::Open>(events.back())) break;
+        }
+        if (!events.empty()) room_.notify_all();
+        return events;
+    }
+
+    void close() {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        queue_.clear();
+        room_.notify_all();
+    }
+
+private:
+    struct Queued {
+        PluginEvent event;
+        std::size_t bytes;
+    };
+
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::deque<Queued> queue_;
+    std::size_t queued_bytes_ = 0;
+    bool closed_ = false;
+};
+
+namespace {
+
+class LineReader {
+public:
+    explicit LineReader(platform::File pipe) : pipe_(std::move(pipe)) {}
+
+    // Up to and including the next line feed, but at most `limit` bytes; empty at the end.
+    std::string next(std::size_t limit) {
+        std::string line;
+        while (line.size() < limit && !line.ends_with('\n') && (!unread_.empty() || refill())) {
+            const std::string_view room = unread_.substr(0, limit - line.size());
+            const std::size_t line_feed = room.find('\n');
+            const std::size_t size = line_feed == room.npos ? room.size() : line_feed + 1;
+            line += room.substr(0, size);
+            unread_.remove_prefix(size);
+        }
+        return line;
+    }
+
+private:
+    bool refill() {
+        const Result<std::size_t> size = pipe_.read(buffer_.data(), buffer_.size());
+        unread_ = {buffer_.data(), size ? *size : 0};
+        return !unread_.empty();
+    }
+
+    platform::File pipe_;
+    std::array<char, READ_BUFFER_SIZE> buffer_{};
+    std::string_view unread_;
+};
+
+void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
+                          const std::function<void()>& wake) {
+    LineReader lines(std::move(pipe));
+    for (;;) {
+        const std::string line = lines.next(LONGEST_LINE + 1);
+        const bool too_long = line.size() > LONGEST_LINE;
+        if (too_long) inbox.put(plugin::Log{"sent a message that is too long; it was stopped."}, 0);
+        if (too_long || line.empty() || !is_utf8(line)) {
+            inbox.put(plugin::End{.kill = too_long}, 0);
+            return;
+        }
+        std::optional<PluginEvent> event = read_plugin_line(line);
+        if (!event) continue;
+        const bool is_screen = std::holds_alternative<UiTree>(*event);
+        if (!inbox.put(std::move(*event), line.size())) return;
+        if (is_screen) wake();
+    }
+}
+
+void plugin_stderr_reader(platform::File pipe, PluginInbox& inbox) {
+    LineReader lines(std::move(pipe));
+    bool in_cut_line = false;
+    for (std::string line; !(line = lines.next(LONGEST_LINE)).empty();) {
+        if (std::exchange(in_cut_line, !line.ends_with('\n'))) continue;
+        if (!inbox.put(plugin::Log{utf8_lossy(split_lines(line).front())}, line.size())) return;
+    }
+}
+
+void plugin_stdin_writer(platform::File pipe, Receiver<std::string> messages) {
+    while (const std::optional<std::string> message = messages.receive()) {
+        if (!pipe.write(*message + '\n')) return;
+    }
+}
+
+}  // namespace
+
+Result<std::unique_ptr<PluginProcess>> PluginProcess::start(const platform::Command& command,
+                                                            const std::function<void()>& wake) {
+    Result<platform::ChildProcess> started = platform::ChildProcess::start(command);
+    if (!started) {
+        return Error{fmt::format("Could not start \"{}\": {}", command.program, started.error())};
+    }
+    return std::unique_ptr<PluginProcess>(new PluginProcess(std::move(*started), wake));
+}
+
+PluginProcess::PluginProcess(platform::ChildProcess started, const std::function<void()>& wake)
+    : child(std::move(started)), from_plugin_(std::make_shared<PluginInbox>()) {
+    Channel<std::string> messages = make_channel<std::string>();
+    to_plugin_ = std::move(messages.sender);
+    platform::start_worker([pipe = child.take_stdout(), inbox = from_plugin_, wake]() mutable {
+        plugin_stdout_reader(std::move(pipe), *inbox, wake);
+    });
+    platform::start_worker([pipe = child.take_stderr(), inbox = from_plugin_]() mutable {
+        plugin_stderr_reader(std::move(pipe), *inbox);
+    });
+    platform::start_worker(
+        [pipe = child.take_stdin(), receiver = std::move(messages.receiver)]() mutable {
+            plugin_stdin_writer(std::move(pipe), std::move(receiver));
+        });
+    send_plugin_message(hello_message());
+}
+
+PluginProcess::~PluginProcess() {
+    from_plugin_->close();
+}
+
+std::vector<PluginEvent> PluginProcess::take_events() {
+    return from_plugin_->take();
+}
+
+void shutdown_plugin_process(std::unique_ptr<PluginProcess> process) {
+    process->send_plugin_message(shutdown_message());
+    const double deadline = platform::steady_seconds() + SHUTDOWN_GRACE_SECONDS;
+    while (!process->child.poll_exit() && platform::steady_seconds() < deadline) {
+        platform::sleep_millis(2);
+    }
+}
+
+}  // namespace kestil

@@ -1,0 +1,46 @@
+// A running plugin. Three detached threads serve its pipes, so the UI thread never waits on one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/channel.h"
+#include "core/plugins/protocol.h"
+#include "platform/process.h"
+
+namespace kestil {
+
+class PluginInbox;
+
+class PluginProcess {
+public:
+    // `wake` is called on a reader thread whenever a screen has arrived.
+    static Result<std::unique_ptr<PluginProcess>> start(const platform::Command& command,
+                                                        const std::function<void()>& wake);
+    // Kills the process and waits for it.
+    ~PluginProcess();
+
+    // Never waits. A plugin that has ended swallows the message.
+    void send_plugin_message(std::string message) const { to_plugin_.send(std::move(message)); }
+
+    // One frame's share of what the plugin sent, in order.
+    std::vector<PluginEvent> take_events();
+
+    platform::ChildProcess child;
+    PluginScreen screen;
+    bool stopped = false;
+    bool last_visible = false;
+
+private:
+    PluginProcess(platform::ChildProcess started, const std::function<void()>& wake);
+
+    Sender<std::string> to_plugin_;
+    std::shared_ptr<PluginInbox> from_plugin_;
+};
+
+// Asks the plugin to end, and ends it if it has not after a moment.
+void shutdown_plugin_process(std::unique_ptr<PluginProcess> process);
+
+}  // namespace kestil

@@ -1,0 +1,202 @@
+#include "core/plugins/ui_tree.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+namespace kestil {
+namespace {
+
+constexpr std::size_t MOST_CONTROLS = 5000;
+constexpr std::size_t MOST_LEVELS = 24;
+constexpr std::size_t MOST_OPTIONS = 500;
+constexpr float LABEL_SIZE = 14;
+constexpr float HEADING_SIZE = 22;
+constexpr std::uint32_t UNKNOWN_CONTROL_COLOR = 0xA0A0A0;
+constexpr double ECHO_SECONDS = 2;
+
+// Null when absent.
+const Json& member(const Json& node, const char* key) {
+    static const Json absent;
+    const auto found = node.find(key);
+    return found == node.end() ? absent : *found;
+}
+
+const Json& elements(const Json& node, const char* key) {
+    static const Json none;
+    const Json& list = member(node, key);
+    return list.is_array() ? list : none;
+}
+
+bool flag(const Json& node, const char* key, bool otherwise = false) {
+    const Json& value = member(node, key);
+    return value.is_boolean() ? value.get<bool>() : otherwise;
+}
+
+double number(const Json& node, const char* key, double otherwise) {
+    const Json& value = member(node, key);
+    return value.is_number() ? value.get<double>() : otherwise;
+}
+
+std::optional<float> clamped(const Json& node, const char* key, double low, double high) {
+    if (!member(node, key).is_number()) return std::nullopt;
+    return static_cast<float>(std::clamp(number(node, key, 0), low, high));
+}
+
+std::optional<std::uint32_t> parse_color(std::string_view text) {
+    std::uint32_t color = 0;
+    const char* end = text.data() + text.size();
+    if (text.size() != 7 || text[0] != '#' ||
+        std::from_chars(text.data() + 1, end, color, 16).ptr != end) {
+        return std::nullopt;
+    }
+    return color;
+}
+
+StyledText ui_rich_text(const Json& node, float default_size) {
+    return {.text = ui_node_str(node, "text"),
+            .size = clamped(node, "size", 8, 60).value_or(default_size),
+            .bold = flag(node, "bold"),
+            .italic = flag(node, "italic"),
+            .color = parse_color(ui_node_str(node, "color"))};
+}
+
+node::Combo read_combo(const Json& json) {
+    node::Combo combo;
+    for (const Json& option : elements(json, "options")) {
+        if (combo.options.size() == MOST_OPTIONS) break;
+        if (option.is_string()) combo.options.push_back(option.get<std::string>());
+    }
+    return combo;
+}
+
+std::optional<node::Kind> read_container(const Json& json, std::string_view type) {
+    const auto spacing = clamped(json, "spacing", 0, 60);
+    if (type == "vbox" || type == "column") return node::Column{spacing};
+    if (type == "hbox" || type == "row") return node::Row{spacing, flag(json, "wrap")};
+    if (type == "group" || type == "frame") return node::Group{ui_node_str(json, "title")};
+    if (type == "scroll") return node::Scroll{clamped(json, "height", 20, 4000)};
+    return std::nullopt;
+}
+
+node::Kind read_control(const Json& json, std::string_view type) {
+    if (type == "space") return node::Space{clamped(json, "size", 0, 400).value_or(8)};
+    if (type == "separator") return node::Separator{};
+    if (type == "label") return node::Label{ui_rich_text(json, LABEL_SIZE)};
+    if (type == "heading") {
+        node::Label heading{ui_rich_text(json, HEADING_SIZE)};
+        heading.text.bold = true;
+        return heading;
+    }
+    if (type == "link") return node::Link{ui_rich_text(json, LABEL_SIZE), ui_node_str(json, "url")};
+    if (type == "button") return node::Button{ui_rich_text(json, LABEL_SIZE)};
+    if (type == "checkbox") return node::Checkbox{ui_rich_text(json, LABEL_SIZE)};
+    if (type == "slider") {
+        return node::Slider{number(json, "min", 0), number(json, "max", 100),
+                            std::max(number(json, "step", 0), 0.), ui_node_str(json, "text")};
+    }
+    if (type == "combo") return read_combo(json);
+    if (type == "text" || type == "multiline") {
+        const float rows = type == "text" ? 0 : clamped(json, "rows", 1, 60).value_or(4);
+        return node::Field{clamped(json, "width", 20, 2000), static_cast<int>(rows),
+                           ui_node_str(json, "hint"), flag(json, "password")};
+    }
+    if (type == "progress") {
+        return node::Progress{clamped(json, "value", 0, 1).value_or(0), ui_node_str(json, "text")};
+    }
+    return node::Label{
+        {.text = fmt::format("(unknown control \"{}\")", type), .color = UNKNOWN_CONTROL_COLOR}};
+}
+
+UiNode read_node(const Json& json) {
+    const std::string type = ui_node_str(json, "t");
+    UiNode node{.id = ui_node_str(json, "id"), .enabled = flag(json, "enabled", true)};
+    if (auto container = read_container(json, type)) {
+        node.kind = std::move(*container);
+        for (const Json& child : elements(json, "children"))
+            node.children.push_back(read_node(child));
+    } else {
+        node.kind = read_control(json, type);
+    }
+    return node;
+}
+
+Result<void> check_ui_tree_limits(const Json& node, std::size_t depth, std::size_t& count) {
+    if (++count > MOST_CONTROLS) return Error{fmt::format("more than {} controls", MOST_CONTROLS)};
+    if (depth > MOST_LEVELS) return Error{fmt::format("nested more than {} levels", MOST_LEVELS)};
+    for (const Json& child : elements(node, "children")) {
+        if (auto checked = check_ui_tree_limits(child, depth + 1, count); !checked) return checked;
+    }
+    return {};
+}
+
+ControlValue control_value(const Json& value) {
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number()) return value.get<double>();
+    if (value.is_string()) return value.get<std::string>();
+    return {};
+}
+
+void collect_control_values(const Json& node, TreeValues& values) {
+    const std::string type = ui_node_str(node, "t");
+    const bool has_value = type == "text" || type == "multiline" || type == "checkbox" ||
+                           type == "slider" || type == "combo";
+    if (has_value && member(node, "id").is_string()) {
+        const Json& value = member(node, "value");
+        values[ui_node_str(node, "id")] = {control_value(value), value.dump()};
+    }
+    for (const Json& child : elements(node, "children")) collect_control_values(child, values);
+}
+
+}  // namespace
+
+std::string ui_node_str(const Json& node, const char* key) {
+    const Json& value = member(node, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+Result<UiTree> read_ui_tree(const Json& tree) {
+    if (!tree.is_object()) return Error{"the screen must be an object"};
+    std::size_t count = 0;
+    if (const auto checked = check_ui_tree_limits(tree, 0, count); !checked) {
+        return Error{checked.error()};
+    }
+    UiTree read{.root = read_node(tree)};
+    collect_control_values(tree, read.values);
+    return read;
+}
+
+void PluginScreen::apply_ui_tree(UiTree tree, double now) {
+    std::erase_if(just_typed_, [&](const Typed& typed) { return now - typed.at > ECHO_SECONDS; });
+    std::erase_if(control_values,
+                  [&](const auto& entry) { return !tree.values.contains(entry.first); });
+    for (const auto& [id, given] : tree.values) {
+        const auto before = tree_values_.find(id);
+        const bool keep = before != tree_values_.end() &&
+                          (before->second.json == given.json || take_echo(id, given.value));
+        if (!keep) control_values[id] = given.value;
+    }
+    tree_values_ = std::move(tree.values);
+    ui_tree = std::move(tree.root);
+}
+
+bool PluginScreen::take_echo(const std::string& id, const ControlValue& value) {
+    const auto is_this_field = [&](const Typed& typed) { return typed.id == id; };
+    const auto echoed = std::find_if(
+        just_typed_.begin(), just_typed_.end(),
+        [&](const Typed& typed) { return is_this_field(typed) && typed.text == value; });
+    const bool found = echoed != just_typed_.end();
+    const auto answered = found ? echoed + 1 : echoed;
+    just_typed_.erase(std::remove_if(just_typed_.begin(), answered, is_this_field), answered);
+    return found;
+}
+
+void PluginScreen::enter(const std::string& id, ControlValue value, double now) {
+    std::erase_if(just_typed_, [&](const Typed& typed) { return now - typed.at > ECHO_SECONDS; });
+    if (std::holds_alternative<std::string>(value)) just_typed_.push_back({id, value, now});
+    control_values[id] = std::move(value);
+}
+
+}  // namespace kestil

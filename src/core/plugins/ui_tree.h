@@ -1,0 +1,135 @@
+// A plugin's screen. Its JSON is checked and read into these nodes once, on the plugin's reader
+// thread, so that a frame finds every default and limit already applied.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kestil {
+
+struct StyledText {
+    std::string text;
+    std::optional<float> size{};  // none: that of the program's own labels
+    bool bold = false;
+    bool italic = false;
+    std::optional<std::uint32_t> color{};  // 0xRRGGBB
+};
+
+namespace node {
+
+struct Column {
+    std::optional<float> spacing;
+};
+struct Row {
+    std::optional<float> spacing;
+    bool wrap;
+};
+struct Group {
+    std::string title;
+};
+struct Scroll {
+    std::optional<float> height;
+};
+struct Space {
+    float size;
+};
+struct Separator {};
+struct Label {
+    StyledText text;
+};
+struct Link {
+    StyledText text;
+    std::string url;
+};
+struct Button {
+    StyledText text;
+};
+struct Checkbox {
+    StyledText text;
+};
+struct Slider {
+    double min;  // as given: it may be the larger one
+    double max;
+    double step;
+    std::string text;
+};
+struct Combo {
+    std::vector<std::string> options;
+};
+struct Field {
+    std::optional<float> width;
+    int rows;  // 0 for a field of one line
+    std::string hint;
+    bool password;
+};
+struct Progress {
+    float value;
+    std::string text;
+};
+
+using Kind = std::variant<Column, Row, Group, Scroll, Space, Separator, Label, Link, Button,
+                          Checkbox, Slider, Combo, Field, Progress>;
+
+}  // namespace node
+
+struct UiNode {
+    node::Kind kind;
+    std::string id;
+    bool enabled = true;
+    std::vector<UiNode> children;
+};
+
+// Nothing stands for every JSON value that no control can show.
+using ControlValue = std::variant<std::monostate, bool, double, std::string>;
+using ControlValues = std::map<std::string, ControlValue>;
+
+struct TreeValue {
+    ControlValue value;
+    std::string json;  // by which two are compared: 50 and 50.0 differ
+};
+using TreeValues = std::map<std::string, TreeValue>;
+
+struct UiTree {
+    UiNode root;
+    TreeValues values;
+};
+
+// Refuses a tree that is no object or is beyond the limits; a malformed node is never an error.
+Result<UiTree> read_ui_tree(const Json& tree);
+
+// The member's text; empty when it is absent or no text.
+std::string ui_node_str(const Json& node, const char* key);
+
+// The last accepted tree, and what its controls show now.
+class PluginScreen {
+public:
+    // What the user entered stays until the plugin gives that control another value.
+    void apply_ui_tree(UiTree tree, double now);
+    // A value that the user gave a control, and that the plugin is being told.
+    void enter(const std::string& id, ControlValue value, double now);
+
+    std::optional<UiNode> ui_tree;
+    ControlValues control_values;
+
+private:
+    struct Typed {
+        std::string id;
+        ControlValue text;
+        double at;
+    };
+
+    bool take_echo(const std::string& id, const ControlValue& value);
+
+    TreeValues tree_values_;
+    // A plugin that echoes each keystroke lags behind a quick typist. Its late echoes are known by
+    // this list, and do not wipe out the letters typed since.
+    std::vector<Typed> just_typed_;
+};
+
+}  // namespace kestil

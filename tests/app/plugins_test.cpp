@@ -1,0 +1,109 @@
+#include <algorithm>
+
+#include <gmock/gmock.h>
+
+#include "app/plugins/plugin_host.h"
+#include "core/plugins/plugin_process.h"
+#include "platform/files.h"
+#include "support/screen/app_screen.h"
+#include "support/test_paths.h"
+#include "support/test_plugin.h"
+
+namespace kestil {
+namespace {
+
+class PluginTab : public testing::Test {
+protected:
+    void start(std::string_view script, const std::string& manifest = test_plugin_manifest()) {
+        screen.write_data("Plugins/test/plugin.json", manifest);
+        screen.write_data("Plugins/test/script.txt", script);
+        Store store = AppScreen::quiet_store();
+        store.plugins_enabled = {"test"};
+        screen.start_on("Test", store);
+    }
+
+    void start_with_every_control() {
+        std::string script =
+            *platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "plugins/every_control.json");
+        std::erase(script, '\n');
+        start(script + "\n");
+        screen.run_until([&] { return screen.shows("Every control"); });
+    }
+
+    // The test plugin logs each line that it reads.
+    std::vector<std::string> lines_read() {
+        std::vector<std::string> lines;
+        for (const std::string& line : screen.app->log.lines) {
+            if (line.find("[Test] {") != line.npos) lines.push_back(line.substr(line.find('{')));
+        }
+        return lines;
+    }
+
+    AppScreen screen;
+};
+
+TEST_F(PluginTab, EveryControlSendsItsLine) {
+    start_with_every_control();
+    screen.fill("name", "Zoë");
+    screen.key(gui::Key::enter);
+    for (const char* caption : {"Disabled", "Proceed", "Shout", "Homepage", "colour", "Purple"}) {
+        screen.click(caption);
+    }
+    const Rect track = screen.find("speed");
+    screen.drag(track.min + Vec2{10, 10}, track.center());
+    screen.click("Notebook");
+    screen.run_until([&] { return screen.logged(R"([Test] {"type":"visible","value":false})"); });
+
+    EXPECT_THAT(
+        lines_read(),
+        testing::ElementsAre(testing::HasSubstr("hello"), R"({"type":"visible","value":true})",
+                             R"({"event":"change","id":"name","type":"event","value":"Zoë"})",
+                             R"({"event":"submit","id":"name","type":"event","value":"Zoë"})",
+                             R"({"event":"click","id":"go","type":"event"})",
+                             R"({"event":"change","id":"loud","type":"event","value":true})",
+                             R"({"event":"change","id":"colour","type":"event","value":"Purple"})",
+                             R"({"event":"change","id":"speed","type":"event","value":50.0})",
+                             R"({"type":"visible","value":false})"));
+    EXPECT_THAT(screen.opened, testing::ElementsAre("https://example.com/"));
+}
+
+TEST_F(PluginTab, NestedContainersShareTheirRow) {
+    start_with_every_control();
+    const float right = screen.find("plugin screen").max.x;
+    EXPECT_LE(screen.find("Finish").max.x, right);
+    EXPECT_LT(screen.find("40%").max.x, screen.find("scroll").min.x);
+    EXPECT_LT(screen.find("scroll").max.x, screen.find("notes").min.x);
+    EXPECT_NEAR(screen.find("notes").max.x, right, 1);
+    EXPECT_TRUE(screen.shows("(unknown control \"Label\")") && screen.shows("••••••"));
+}
+
+TEST_F(PluginTab, AnEndedPluginKeepsItsScreenUntilItIsRestarted) {
+    start_with_every_control();
+    screen.fill("name", "typed");
+    screen.click("Finish");
+    screen.run_until([&] { return screen.shows("This plugin has stopped."); });
+    EXPECT_TRUE(screen.shows("typed"));
+    screen.click("Restart");
+    screen.run_until([&] { return screen.shows("Your name"); });
+    EXPECT_TRUE(screen.logged("Plugin Stopped: test"));
+
+    set_plugin_enabled(*screen.app, 0, false);
+    EXPECT_EQ(screen.app->current_tab, TabKind::Settings);
+    EXPECT_TRUE(screen.saved_store().plugins_enabled.empty());
+}
+
+TEST_F(PluginTab, AFailedStartShowsItsReason) {
+    start("", R"({"name": "Tester", "tab": "Test", "command": "./missing"})");
+    EXPECT_TRUE(screen.shows_part("Could not start \"./missing\": ") && screen.shows("Start"));
+    EXPECT_TRUE(screen.logged_part("Plugin Tester failed: Could not start"));
+}
+
+TEST_F(PluginTab, ALineThatIsTooLongReallyEndsTheProcess) {
+    start(std::string(2 << 20, 'x'), test_plugin_manifest("deaf"));
+    PluginProcess& process = *screen.app->plugin_host.plugin_processes.at("test");
+    screen.run_until([&] { return process.stopped && process.child.poll_exit(); });
+    EXPECT_TRUE(screen.logged("[Test] sent a message that is too long; it was stopped."));
+}
+
+}  // namespace
+}  // namespace kestil

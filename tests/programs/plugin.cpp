@@ -1,0 +1,34 @@
+// A plugin for the tests. It sends the file script.txt of its folder, copies each line it reads to
+// standard error, and ends at "shutdown" or when a control named "quit" is worked. Its argument
+// makes it misbehave.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/thread.h"
+
+namespace {
+
+void send(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const auto script = kestil::platform::read_file(kestil::Path("script.txt"));
+    const std::string text = script ? *script : "";
+    do {
+        send(mode == "stderr" ? stderr : stdout, text);
+    } while (mode == "flood" && std::ferror(stdout) == 0);
+    while (mode == "deaf") kestil::platform::sleep_millis(1000);
+
+    for (std::string line; std::getline(std::cin, line);) {
+        send(stderr, line + "\n");
+        if (line.find(R"("id":"quit")") != std::string::npos) return 3;
+        if (line.find(R"("type":"shutdown")") != std::string::npos) break;
+    }
+}
