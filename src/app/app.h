@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/events/events_state.h"
 #include "app/help/help_state.h"
 #include "app/host.h"
 #include "app/log/log_tab_state.h"
@@ -60,6 +61,10 @@ struct App {
     NotebookState notebook;
     HelpState help;
     PluginState plugin_host;
+
+    // Events, sounds, the clock and the calendar.
+    EventsState events;
+    std::unique_ptr<BackgroundMusic> background_music;
 
     // Shared by the windows.
     BrandTextures brand;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/sound/playback.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/shell.h"
@@ -14,6 +15,10 @@ struct Host {
     std::function<std::optional<MousePoll>()> poll_mouse = platform::poll_mouse;
     std::function<std::int64_t()> unix_millis = platform::unix_millis;
     std::function<Result<void>(std::string_view)> open = platform::open_with_default_handler;
+    std::function<void()> play_beeps = kestil::play_beeps;
+    std::function<Result<void>(const Path&)> play_sound_file = kestil::play_sound_file;
+    std::function<Result<std::unique_ptr<BackgroundMusic>>(const Path&)> play_background_music =
+        kestil::play_background_music;
 };
 
 }  // namespace kestil

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/control_panel.h"
+#include "app/events/alerts.h"
 #include "app/plugins/plugin_host.h"
 #include "gui/context.h"
 
@@ -50,6 +51,7 @@ void update(App& app, gui::Context& context) {
     sample_mouse(app);
 
     poll_plugins(app);
+    alert_windows_step(app, context);
     run_delayed_saves(app);
 
     place_control_panel(app, context.main_window());

@@ -10,4 +10,7 @@ namespace kestil::platform {
 // and a failure shows no dialog. Opening a program runs it: check targets that come from outside.
 Result<void> open_with_default_handler(std::string_view target);
 
+// The system's sound for a warning.
+void warning_beep();
+
 }  // namespace kestil::platform

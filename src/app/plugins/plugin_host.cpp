@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "app/assets.h"
+#include "app/events/alerts.h"
 #include "core/plugins/plugin_process.h"
 #include "platform/files.h"
 
@@ -29,8 +30,8 @@ public:
     }
 
     void operator()(const plugin::Notify& notify) {
-        const std::string title = notify.title.value_or(std::string(caption_));
-        log(fmt::format("{}: {}", title, notify.text));
+        push_alert(app_.events, notify.title.value_or(std::string(caption_)), notify.text,
+                   notify.seconds, app_.frame_time);
     }
 
     void operator()(const plugin::End& end) {

@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include <cstdio>
+
 #include "platform/process.h"
 
 namespace kestil::platform {
@@ -8,6 +10,10 @@ Result<void> open_with_default_handler(std::string_view target) {
     // xdg-open would take a leading minus for an option.
     const std::string argument = (target.starts_with('-') ? "./" : "") + std::string(target);
     return start_detached({.program = "xdg-open", .arguments = {argument}});
+}
+
+void warning_beep() {
+    std::fputc('\a', stderr);
 }
 
 }  // namespace kestil::platform

@@ -21,4 +21,8 @@ Result<void> open_with_default_handler(std::string_view target) {
     return {};
 }
 
+void warning_beep() {
+    MessageBeep(MB_ICONWARNING);
+}
+
 }  // namespace kestil::platform

@@ -6,6 +6,7 @@
 
 #include "app/control_panel.h"
 #include "core/store/store_json.h"
+#include "platform/files.h"
 
 namespace kestil {
 namespace {
@@ -29,6 +30,18 @@ AppScreen::AppScreen()
         opened.emplace_back(target);
         if (open_error) return Error{*open_error};
         return {};
+    };
+    host.play_beeps = [this] { played.emplace_back("beeps"); };
+    host.play_sound_file = [this](const Path& path) -> Result<void> {
+        if (platform::is_missing(path)) return play_sound_file(path);
+        played.push_back(path.text());
+        return {};
+    };
+    host.play_background_music =
+        [this](const Path& path) -> Result<std::unique_ptr<BackgroundMusic>> {
+        if (music_error) return Error{*music_error};
+        played.push_back(path.text());
+        return std::make_unique<BackgroundMusic>();
     };
 }
 

@@ -42,6 +42,9 @@ public:
     std::int64_t unix_millis_at_start = 1'772'884'800'000;  // 2026-03-07 12:00:00 UTC
     std::vector<std::string> opened;
     std::optional<std::string> open_error;
+    // "beeps", or the path of music or of a sound. A sound that is missing fails as it really does.
+    std::vector<std::string> played;
+    std::optional<std::string> music_error;
     std::unique_ptr<App> app;
 };
 
