@@ -105,7 +105,7 @@ Result<std::unique_ptr<BackgroundMusic>> play_background_music(const Path& path)
     if (!sound) return Error{sound.error()};
     auto player = std::make_unique<Player>(std::move(*sound));
     if (const Result<void> started = player->start(); !started) return Error{started.error()};
-    return std::move(player);
+    return player;
 }
 
 std::optional<Path> find_music_file(const Path& data_folder) {

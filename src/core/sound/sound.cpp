@@ -165,7 +165,7 @@ std::unique_ptr<Sound> three_beeps() {
 Result<std::unique_ptr<Sound>> decode_sound(platform::File file, DecodeOptions options) {
     auto sound = std::make_unique<DecodedFile>(std::move(file), options);
     if (!sound->open()) return Error{"the file is not MP3, Ogg Vorbis or WAV"};
-    return std::move(sound);
+    return sound;
 }
 
 }  // namespace kestil
