@@ -63,7 +63,7 @@ def test_log_scrolls_and_its_links_open(kestil):
     kestil.write("kestil-desk.log", "first https://example.com/page\n" + filler)
     panel = kestil.start()
     kestil.click_header("Log")
-    panel.find("Welcome to Kestil")
+    panel.find("pads with 0 items")
     panel.wheel(400, 300, -30)
     panel.click_text("https://example.com/page")
     kestil.desktop.wait_for_opened("https://example.com/page")

@@ -37,8 +37,8 @@ def test_an_edit_is_saved_without_an_exit_and_the_clipboard_works(kestil):
     panel = kestil.start()
     panel.find("Clear Formatting")
     panel.click(400, 400)
-    kestil.desktop.type("one\n")
-    kestil.desktop.key("ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v")
+    kestil.desktop.type("one")
+    kestil.desktop.key("Return", "ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v")
     kestil.wait_for_store(lambda store: store["notebook"][0]["text"] == "one\none\n")
     kestil.kill()
 
