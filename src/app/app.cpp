@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include "app/pads/hotkey_steps.h"
+#include "app/pads/launching.h"
 #include "app/plugins/plugin_host.h"
 #include "core/store/store_file.h"
 #include "platform/files.h"
@@ -40,8 +42,13 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
 
     const Path folder = data_dir();
     load_store_and_log(*app, folder);
+    start_hotkeys(*app);
     app->plugin_host.plugins = scan_plugins(plugins_folder());
     log_loaded_pads(*app, folder);
+    log_push(app->log, app->hotkeys.hotkey_rx
+                           ? "Keyboard hook: active"
+                           : "Keyboard hook: not available, hotkeys use polling");
+    start_startup_items(*app);
     start_enabled_plugins(*app);
     return app;
 }
@@ -57,6 +64,12 @@ void save_store(App& app) {
     if (const auto saved = write_store(app.store, data_dir()); !saved) {
         log_push(app.log, fmt::format("SaveConfig File I/O Error: {}", saved.error()));
     }
+}
+
+void show_in_log(App& app, std::string_view message) {
+    log_push(app.log, message);
+    app.current_tab = TabKind::Log;
+    app.show_panel = true;
 }
 
 void open_or_log(App& app, std::string_view target, std::string_view failure) {

@@ -10,7 +10,9 @@
 #include "app/host.h"
 #include "app/log/log_tab_state.h"
 #include "app/notes/notebook_state.h"
+#include "app/pads/launcher_state.h"
 #include "app/plugins/plugin_state.h"
+#include "app/settings/settings_state.h"
 #include "app/tabs.h"
 #include "core/log/logbuf.h"
 #include "core/store/store.h"
@@ -60,6 +62,12 @@ struct App {
     LogTabState log_tab;
     NotebookState notebook;
     HelpState help;
+    SettingsState settings;
+
+    PadRuntime pads;
+    IconCache icon_cache;
+    HotkeyRuntime hotkeys;
+    QuickLaunchState quick;
     PluginState plugin_host;
 
     // Events, sounds, the clock and the calendar.
@@ -78,6 +86,9 @@ void on_exit(App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);
+
+// Logs a failure that the user has to see, and brings out the Log tab.
+void show_in_log(App& app, std::string_view message);
 
 // Opens a path or an address with its default program; a failure is logged as "<failure>: <why>".
 void open_or_log(App& app, std::string_view target, std::string_view failure);

@@ -5,6 +5,8 @@
 #include "core/sound/playback.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/power.h"
+#include "platform/process.h"
 #include "platform/shell.h"
 
 namespace kestil {
@@ -19,6 +21,12 @@ struct Host {
     std::function<Result<void>(const Path&)> play_sound_file = kestil::play_sound_file;
     std::function<Result<std::unique_ptr<BackgroundMusic>>(const Path&)> play_background_music =
         kestil::play_background_music;
+    std::function<Result<void>(const platform::Command&)> start_program = platform::start_detached;
+    std::function<std::vector<Path>()> running_programs = platform::running_programs;
+    std::function<bool(std::uint32_t)> key_is_down = platform::key_is_down;
+    std::function<bool()> own_window_is_in_front = platform::own_window_is_in_front;
+    std::function<bool(platform::KeyFilter)> start_keyboard_hook = platform::start_keyboard_hook;
+    std::function<std::optional<int>()> battery_percent = platform::battery_percent;
 };
 
 }  // namespace kestil

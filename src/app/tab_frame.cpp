@@ -3,6 +3,7 @@
 #include "app/log/log_ui.h"
 #include "app/notes/notes_ui.h"
 #include "app/plugins/plugin_ui.h"
+#include "app/settings/settings_ui.h"
 #include "gui/ui.h"
 
 namespace kestil {
@@ -10,6 +11,7 @@ namespace kestil {
 void control_panel_tab_content(App& app, Ui& ui) {
     switch (app.current_tab.kind) {
         case TabKind::Notebook: notebook_tab_ui(app, ui); break;
+        case TabKind::Settings: settings_tab(app, ui); break;
         case TabKind::Help: help_tab_ui(app, ui); break;
         case TabKind::Plugin: plugin_tab_ui(app, ui, app.current_tab.plugin); break;
         case TabKind::Log: log_tab_ui(app, ui); break;

@@ -5,6 +5,9 @@
 #include "app/app.h"
 #include "app/control_panel.h"
 #include "app/events/alerts.h"
+#include "app/pads/hotkey_steps.h"
+#include "app/pads/pads_ui.h"
+#include "app/pads/quick_ui.h"
 #include "app/plugins/plugin_host.h"
 #include "gui/context.h"
 
@@ -48,14 +51,19 @@ void update(App& app, gui::Context& context) {
     context.set_zoom(zoom_of(app.store));
     context.request_frame_within(LONGEST_FRAME_GAP);
     app.frame_time = context.time();
-    sample_mouse(app);
+    const std::optional<MousePoll> previous_mouse = sample_mouse(app);
+    screen_edge_step(app, context, previous_mouse);
+    hotkey_steps(app, context);
 
     poll_plugins(app);
     alert_windows_step(app, context);
+    quick_launch_step(app, context);
     run_delayed_saves(app);
 
     place_control_panel(app, context.main_window());
     draw_control_panel(app, context);
+    // A pad's window can delete its own pad, so the count is read anew each time.
+    for (std::size_t i = 0; i < app.store.pads.size(); ++i) show_pad_viewport(app, context, i);
 }
 
 }  // namespace kestil

@@ -10,6 +10,7 @@ namespace {
 
 constexpr gui::Color BORDER_COLOR = gui::rgb(95, 95, 95);
 constexpr float PLACEMENT_TOLERANCE = 1;
+constexpr Vec2 USUAL_MONITOR{1920, 1080};
 constexpr float PARKED_X = -10000;
 constexpr int ICON_WIDTH = 64;
 constexpr int LOGO_WIDTH = 720;
@@ -25,6 +26,15 @@ void round_window_corners(App& app, gui::Window& window) {
     if (rounded && !std::exchange(app.rounded_a_window, true) && !*rounded) {
         log_push(app.log, "Rounded window corners need Windows 11; the corners stay square.");
     }
+}
+
+Vec2 monitor_size(gui::Context& context) {
+    return context.main_window().monitor_size().value_or(USUAL_MONITOR);
+}
+
+std::optional<Vec2> cursor_in_points(const App& app, const gui::Window& window) {
+    if (!app.mouse_poll) return std::nullopt;
+    return Vec2{app.mouse_poll->x, app.mouse_poll->y} / window.pixels_per_point();
 }
 
 void keep_inner_size(gui::Window& window, Vec2 size) {

@@ -11,6 +11,11 @@ namespace kestil {
 void paint_window_border(gui::Window& window);
 void round_window_corners(App& app, gui::Window& window);
 
+// That of the Control Panel's monitor, in points; 1920 by 1080 when the system does not say.
+Vec2 monitor_size(gui::Context& context);
+// The frame's sample of the mouse, in this window's screen points.
+std::optional<Vec2> cursor_in_points(const App& app, const gui::Window& window);
+
 // The system takes a moment to apply a new frame, so for this long after a window is first shown
 // or its docking changes, its size and position are sent again rather than read.
 inline constexpr double SETTLE_SECONDS = 0.6;

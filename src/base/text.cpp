@@ -170,9 +170,32 @@ std::string utf8_lossy(std::string_view bytes) {
 }
 
 std::string utf8_or_latin1(std::string_view bytes) {
-    if (is_utf8(bytes)) return std::string(bytes);
+    return is_utf8(bytes) ? std::string(bytes) : from_latin1(bytes);
+}
+
+std::string from_latin1(std::string_view bytes) {
     std::string text;
     for (const char byte : bytes) append_char(text, static_cast<unsigned char>(byte));
+    return text;
+}
+
+std::string from_utf16(std::string_view bytes, bool big_endian) {
+    const std::size_t count = bytes.size() / 2;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return big_endian ? first << 8 | second : second << 8 | first;
+    };
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t character = unit(i);
+        if (character >> 10 == 0x36 && i + 1 < count && unit(i + 1) >> 10 == 0x37) {
+            character = 0x10000 + ((character & 0x3FF) << 10 | (unit(++i) & 0x3FF));
+        } else if (character >> 11 == 0x1B) {
+            character = REPLACEMENT_CHARACTER;
+        }
+        append_char(text, character);
+    }
     return text;
 }
 

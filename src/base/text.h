@@ -33,6 +33,9 @@ std::string_view first_chars(std::string_view text, std::size_t count);
 bool is_utf8(std::string_view bytes);
 std::string utf8_lossy(std::string_view bytes);
 std::string utf8_or_latin1(std::string_view bytes);
+std::string from_latin1(std::string_view bytes);
+// An unpaired surrogate gives U+FFFD, and an odd last byte is dropped.
+std::string from_utf16(std::string_view bytes, bool big_endian = false);
 
 std::string_view without_byte_order_marks(std::string_view text);
 

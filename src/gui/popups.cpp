@@ -28,6 +28,8 @@ constexpr float WIDEST_TOOLTIP = 440;
 constexpr Vec2 CURSOR_SIZE{12, 20};
 constexpr float WIDEST_DIALOG = 480;
 constexpr float DIALOG_TITLE_SIZE = 16;
+// A drop-down list grows beyond its width to show its text, up to this.
+constexpr float WIDEST_GROWN_LIST = 300;
 constexpr float TALLEST_POPUP = 360;
 constexpr float POPUP_INSET = 5;  // the menu frame's margin and outline
 constexpr float SCROLL_BAR_ROOM = 12;
@@ -113,6 +115,16 @@ void popup_rows(Ui& ui, Id id, Body rows) {
     memory.popups[depth].drawn = true;
 }
 
+// It scrolls in a window too low for it, or its buttons would be out of reach.
+void dialog_body(Ui& ui, Body body) {
+    const Id id = ui.id("body");
+    const Vec2 content = ui.window().recall_size(id);
+    const Vec2 room = ui.available().size();
+    const ScrollOptions scrolling{.width = std::min(content.x + SCROLL_BAR_ROOM, room.x)};
+    ui.window().remember_size(id, content.y > room.y ? ui.scroll_area("dialog", scrolling, body)
+                                                     : ui.column(body).size());
+}
+
 // A chevron that points along `direction`.
 void paint_arrow(Ui& ui, Vec2 center, Vec2 direction) {
     const Vec2 across{direction.y, direction.x};
@@ -177,7 +189,8 @@ Response drop_down(Ui& ui, std::string_view name, std::string_view current, floa
                    Body rows) {
     const Vec2 padding{Style{}.button_padding.x, ui.style().button_padding.y};
     const float around_text = padding.x + ARROW_ROOM + 2;
-    const float widest_text = std::max(width, ui.available().width()) - around_text;
+    const float widest_text =
+        std::max(width, std::min(ui.wrap_width(), WIDEST_GROWN_LIST)) - around_text;
     const TextLayout& text =
         ui.window().lay_out(current, {}, {.width = widest_text, .max_rows = 1});
     const Rect rect =
@@ -207,6 +220,7 @@ void dialog(Ui& ui, std::string_view title, Body body) {
     WidgetMemory& memory = ui.window().memory();
     const Id id = Id("dialog").with(title);
     memory.dialog_drawn = id;
+    memory.field_submitted = false;
     memory.focus_next_field = memory.dialog != id;
     const Vec2 middle = ui.window().client_rect().center();
     floating_box(
@@ -215,7 +229,7 @@ void dialog(Ui& ui, std::string_view title, Body body) {
         [&] {
             ui.style() = DIALOG_STYLE;
             label(ui, title, strong(DIALOG_TITLE_SIZE));
-            ui.scope(id, body);
+            ui.scope(id, [&] { dialog_body(ui, body); });
         });
     memory.focus_next_field = false;
 }
@@ -227,6 +241,8 @@ OkCancel ok_cancel_row(Ui& ui) {
         answer.ok = button(ui, "OK", {.min_size = BUTTON_SIZE}).clicked;
         answer.cancel = button(ui, "Cancel", {.min_size = BUTTON_SIZE}).clicked;
     });
+    answer.ok = answer.ok || ui.window().memory().field_submitted;
+    answer.cancel = answer.cancel || ui.input().consume(Key::escape);
     return answer;
 }
 

@@ -29,6 +29,7 @@ struct OkCancel {
     bool cancel = false;
 };
 
+// Enter in one of the dialog's fields counts as OK, and Escape as Cancel.
 OkCancel ok_cancel_row(Ui& ui);
 
 }  // namespace kestil::gui

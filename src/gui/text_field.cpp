@@ -133,7 +133,7 @@ private:
             case Key::y: return editor_.redo(text_);
             case Key::enter:
                 if (multiline()) return editor_.replace_selection(text_, "\n");
-                submitted_ = true;
+                submitted_ = ui_.window().memory().field_submitted = true;
                 ui_.window().focus().clear();
                 return false;
             default: return false;

@@ -246,13 +246,6 @@ Rect Ui::column(float widest, Body body) {
     });
 }
 
-Rect Ui::grid(Vec2 spacing, Body body) {
-    return group(Flow::grid, [&] {
-        style_.spacing = spacing;
-        body();
-    });
-}
-
 Rect Ui::sized(Vec2 size, Flow flow, Body body) {
     if (size.y > 0) {
         const Rect taken = allocate(size);

@@ -109,7 +109,6 @@ public:
     Rect column(float widest, Body body);
     Rect row(Body body) { return group(Flow::right, body); }
     Rect wrapping_row(Body body) { return group(Flow::right_wrapping, body); }
-    Rect grid(Vec2 spacing, Body body);
     // Exactly this large, whatever its content; a height of 0 follows the content.
     Rect sized(Vec2 size, Flow flow, Body body);
     Rect frame(const Frame& frame, Body body);

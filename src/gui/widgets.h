@@ -35,6 +35,21 @@ Response checkbox(Ui& ui, bool& ticked, std::string_view caption,
                   const ButtonOptions& options = {});
 Response radio(Ui& ui, bool selected, std::string_view caption);
 
+// A drop-down list over a list of texts; true when a row was clicked.
+template <typename Texts>
+bool choose_from(Ui& ui, std::string_view name, float width, const Texts& rows,
+                 std::size_t& chosen) {
+    bool clicked = false;
+    drop_down(ui, name, rows[chosen], width, [&] {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!selectable(ui, i == chosen, rows[i]).clicked) continue;
+            chosen = i;
+            clicked = true;
+        }
+    });
+    return clicked;
+}
+
 // A line across a column, or an upright one in a row.
 void separator(Ui& ui);
 Response image(Ui& ui, const Texture& texture, Vec2 size);

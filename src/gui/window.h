@@ -42,6 +42,7 @@ struct WidgetMemory {
     Id dialog;                      // the dialog of the frame before, if there was one
     Id dialog_drawn;
     bool focus_next_field = false;
+    bool field_submitted = false;  // since the dialog being drawn began
     Id dragged;
     double drag_origin = 0;  // the dragged widget's value when it was grabbed
     double pointer_still_since = 0;

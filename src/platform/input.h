@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kestil::platform {
@@ -22,6 +23,15 @@ std::optional<MousePoll> poll_mouse();
 
 // Takes a Windows virtual-key code on every system.
 bool key_is_down(std::uint32_t virtual_key);
+
+bool own_window_is_in_front();
+
+// Sees each key that the user presses or releases in any program; true hides it from that program.
+// It runs on the hook's own thread and holds up all typing while it does.
+using KeyFilter = std::function<bool(std::uint32_t virtual_key, bool down)>;
+
+// Once for the life of the process. False when the system has no such hook or refuses it.
+bool start_keyboard_hook(KeyFilter filter);
 
 }  // namespace kestil::platform
 

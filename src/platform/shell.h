@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "base/picture.h"
 #include "base/result.h"
+#include "platform/path.h"
 
 namespace kestil::platform {
 
@@ -12,5 +15,13 @@ Result<void> open_with_default_handler(std::string_view target);
 
 // The system's sound for a warning.
 void warning_beep();
+// The system's own cmd.exe, whatever the search path and the environment say.
+Path command_interpreter();
+
+// The large icon that Explorer shows. It may be asked for on any thread.
+Result<RgbaPicture> shell_icon_rgba(const Path& path);
+
+// What the file system keeps for a reparse point; empty for every other path.
+std::string read_reparse_data(const Path& path);
 
 }  // namespace kestil::platform

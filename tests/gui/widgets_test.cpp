@@ -86,7 +86,8 @@ TEST(Layout, RowsCentreWrapAndLineUpInGrids) {
             tall = ui.column([&] { ui.allocate({200, 50}); });
             wrapped = ui.allocate({150, 10});
         });
-        ui.grid({20, 5}, [&] {
+        ui.group(Flow::grid, [&] {
+            ui.style().spacing = {20, 5};
             ui.allocate({30, 10});
             first_cell = ui.allocate({10, 10});
             ui.end_row();

@@ -19,7 +19,9 @@ struct Keys {
 
 Keys keys_of(std::uint32_t virtual_key) {
     // Blank, digits and letters have their character's code on both systems.
-    if (virtual_key == ' ' || (virtual_key >= '0' && virtual_key <= 'Z')) return {virtual_key};
+    if (virtual_key == ' ' || (virtual_key >= '0' && virtual_key <= '9') ||
+        (virtual_key >= 'A' && virtual_key <= 'Z'))
+        return {virtual_key};
     if (virtual_key >= 0x25 && virtual_key <= 0x28) return {XK_Left + virtual_key - 0x25};
     if (virtual_key >= 0x70 && virtual_key <= 0x87) return {XK_F1 + virtual_key - 0x70};
     switch (virtual_key) {
@@ -32,6 +34,8 @@ Keys keys_of(std::uint32_t virtual_key) {
         case 0x1B: return {XK_Escape};
         case 0x5B: return {XK_Super_L};
         case 0x5C: return {XK_Super_R};
+        case 0x6D: return {XK_KP_Subtract};
+        case 0xBB: return {XK_equal};
         case 0xA0: return {XK_Shift_L};
         case 0xA1: return {XK_Shift_R};
         case 0xA2: return {XK_Control_L};
@@ -69,6 +73,15 @@ bool key_is_down(std::uint32_t virtual_key) {
         return code != 0 && (held[code / 8] >> (code % 8) & 1) != 0;
     };
     return is_held(keys.first) || is_held(keys.second);
+}
+
+// Without a hook the keys are polled whichever window is in front.
+bool own_window_is_in_front() {
+    return false;
+}
+
+bool start_keyboard_hook(KeyFilter /*filter*/) {  // NOLINT(performance-unnecessary-value-param)
+    return false;
 }
 
 }  // namespace kestil::platform

@@ -16,4 +16,16 @@ void warning_beep() {
     std::fputc('\a', stderr);
 }
 
+Path command_interpreter() {
+    return Path("/usr/bin/cmd.exe");
+}
+
+Result<RgbaPicture> shell_icon_rgba(const Path& /*path*/) {
+    return Error{"this system has no shell icons"};
+}
+
+std::string read_reparse_data(const Path& /*path*/) {
+    return {};
+}
+
 }  // namespace kestil::platform

@@ -43,6 +43,43 @@ AppScreen::AppScreen()
         played.push_back(path.text());
         return std::make_unique<BackgroundMusic>();
     };
+    host.start_program = [this](const platform::Command& command) -> Result<void> {
+        if (start_error) return Error{*start_error};
+        started.push_back(command);
+        return {};
+    };
+    host.running_programs = [this] {
+        std::vector<Path> programs;
+        for (const platform::Command& command : started) programs.emplace_back(command.program);
+        return programs;
+    };
+    host.key_is_down = [this](std::uint32_t key) { return keys_down.contains(key); };
+    host.own_window_is_in_front = [this] { return display.focused != nullptr; };
+    host.start_keyboard_hook = [this](platform::KeyFilter filter) {
+        keyboard_hook = std::move(filter);
+        return true;
+    };
+    host.battery_percent = [] { return std::optional<int>(); };
+}
+
+std::vector<std::uint32_t> AppScreen::tap_keys(std::initializer_list<std::uint32_t> virtual_keys) {
+    std::vector<std::uint32_t> passed;
+    for (const std::uint32_t key : virtual_keys) {
+        if (!keyboard_hook || !keyboard_hook(key, true)) {
+            keys_down.insert(key);
+            passed.push_back(key);
+        }
+        settle();
+        if (keyboard_hook) keyboard_hook(key, false);
+        keys_down.erase(key);
+        settle();
+    }
+    return passed;
+}
+
+void AppScreen::hotkey(std::uint32_t virtual_key) {
+    advance(1);
+    tap_keys({vk::LEFT_CTRL, vk::LEFT_CTRL, virtual_key});
 }
 
 App& AppScreen::start() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     App& start(const Store& store);
     App& start_on(std::string_view tab_caption, const Store& store = quiet_store());
     void exit();
+
+    // Presses and releases virtual keys in turn, for the hook and for polling; gives those that
+    // reached the program in front.
+    std::vector<std::uint32_t> tap_keys(std::initializer_list<std::uint32_t> virtual_keys);
+    // Left Ctrl twice, then the key.
+    void hotkey(std::uint32_t virtual_key);
 
     // The defaults, but without the clock and the automatic backups.
     static Store quiet_store();
@@ -45,6 +52,10 @@ public:
     // "beeps", or the path of music or of a sound. A sound that is missing fails as it really does.
     std::vector<std::string> played;
     std::optional<std::string> music_error;
+    std::vector<platform::Command> started;
+    std::optional<std::string> start_error;
+    std::set<std::uint32_t> keys_down;
+    platform::KeyFilter keyboard_hook;
     std::unique_ptr<App> app;
 };
 

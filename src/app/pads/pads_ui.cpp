@@ -1,0 +1,150 @@
+#include "app/pads/pads_ui.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "app/pads/icon_grid.h"
+#include "app/pads/launching.h"
+#include "app/pads/pad_menus.h"
+#include "app/window_routines.h"
+#include "core/launcher/shortcut.h"
+#include "gui/widgets.h"
+
+namespace kestil {
+namespace {
+
+constexpr gui::Color STRIP_FILL = gui::rgb(105, 105, 105);
+constexpr gui::Color STRIP_TEXT = gui::rgb(255, 255, 0);
+constexpr gui::Frame ICON_AREA_FRAME{.fill = gui::rgb(160, 160, 160)};
+constexpr float STRIP_TEXT_SIZE = 16;
+// A click can be over in less than the usual 40 ms between two samples of the mouse.
+constexpr double EDGE_SAMPLE_GAP = 0.010;
+constexpr double EDGE_WATCH_SECONDS = 3;
+
+bool is_out(const App& app, const Pad& pad) {
+    return pad.floating || app.pads.open_pads.contains(pad.name);
+}
+
+void pad_title_bar(App& app, Ui& ui, std::size_t index, Rect strip) {
+    const Pad& pad = app.store.pads[index];
+    const bool peeking = app.pads.pads_peek && !is_out(app, pad);
+    ui.painter().fill_rect(strip, peeking ? STRIP_TEXT : STRIP_FILL);
+    const gui::TextStyle style{.size = STRIP_TEXT_SIZE, .color = peeking ? gui::BLACK : STRIP_TEXT};
+    ui.painter().text(strip.center(), ui.window().lay_out(pad.name, style, {strip.width(), 1}),
+                      gui::CENTER);
+
+    const gui::Response response = ui.interact(strip, "name strip", gui::Sense::click);
+    if (response.clicked && !pad.floating && app.frame_time >= app.pads.pads_hold_off_until) {
+        app.pads.toggle_pad(pad.name);
+    }
+    // The menu lies inside the window, which therefore has to come down for it to be seen.
+    if (response.secondary_clicked && !app.pads.cursor_at_top && !pad.floating) {
+        app.pads.open_pads.insert(pad.name);
+    }
+    pad_context_menu(app, ui, response, index);
+}
+
+void auto_close(App& app, const gui::Window& window, const Pad& pad) {
+    PadRuntime& state = app.pads;
+    const std::optional<Vec2> cursor = cursor_in_points(app, window);
+    if (!cursor) return;
+    if (!app.store.auto_close || !state.open_pads.contains(pad.name) || state.pad_dialog) {
+        state.pad_last_use.erase(pad.name);
+        return;
+    }
+    double& last_use = state.pad_last_use.try_emplace(pad.name, app.frame_time).first->second;
+    if (app.mouse_active && window.outer_rect().contains(*cursor)) last_use = app.frame_time;
+    if (app.frame_time - last_use <= app.store.auto_close_secs) return;
+
+    state.open_pads.erase(pad.name);
+    state.pad_last_use.erase(pad.name);
+    log_push(app.log, fmt::format("Pad closed after {} of no use: {}",
+                                  auto_close_duration_text(app.store.auto_close_secs), pad.name));
+}
+
+void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) {
+    Pad& pad = app.store.pads[index];
+    const Vec2 position = pad_position(pad, index);
+    if (settling) keep_inner_size(window, pad.size.value_or(DEFAULT_PAD_SIZE));
+    if (!pad.floating) {
+        auto_close(app, window, pad);
+        const float in_sight = app.pads.pads_peek ? NAME_STRIP_HEIGHT : app.store.reveal_px;
+        const float y = is_out(app, pad) ? 0 : in_sight - window.outer_rect().height();
+        keep_outer_position(window, {position.x, y});
+    } else if (settling) {
+        place_client_area(window, position);
+    } else {
+        store_placement(app, window, pad.pos, pad.size);
+    }
+}
+
+void pad_window_body(App& app, Ui& ui, std::size_t index, bool settling) {
+    gui::Window& window = ui.window();
+    Pad& pad = app.store.pads[index];
+    place_pad(app, window, index, settling);
+    for (const std::string& file : ui.input().dropped_files) {
+        add_item_to_pad(app, index, item_from_path(file));
+    }
+    if (window.close_requested()) {
+        pad.floating = false;
+        save_store(app);
+    }
+
+    const Rect whole = window.client_rect();
+    const float strip_top = whole.max.y - NAME_STRIP_HEIGHT;
+    ui.panel({whole.min, {whole.max.x, strip_top}}, ICON_AREA_FRAME, [&] {
+        // Most of the day the icons are above the screen, and then they cost nothing.
+        if (pad.floating || window.inner_rect().min.y + strip_top > 1)
+            pad_content_area(app, ui, index);
+    });
+    pad_title_bar(app, ui, index, {{0, strip_top}, whole.max});
+    paint_window_border(window);
+    round_window_corners(app, window);
+    // Last, since it may delete the pad.
+    pad_dialog_window(app, ui, index);
+}
+
+// Hand-edited settings can hold two pads of one name; each still gets a window.
+gui::Id window_id(const std::vector<Pad>& pads, std::size_t index) {
+    const auto namesakes =
+        std::count_if(pads.begin(), pads.begin() + static_cast<std::ptrdiff_t>(index),
+                      [&](const Pad& pad) { return pad.name == pads[index].name; });
+    return gui::Id("pad").with(pads[index].name).with(static_cast<std::uint64_t>(namesakes));
+}
+
+}  // namespace
+
+void screen_edge_step(App& app, gui::Context& context, const std::optional<MousePoll>& previous) {
+    const std::optional<Vec2> cursor = cursor_in_points(app, context.main_window());
+    app.pads.cursor_at_top = cursor && cursor->y >= 0 && cursor->y < EDGE_ZONE;
+    if (!cursor) return;
+    const MousePoll before = previous.value_or(MousePoll{});
+    const EdgeInput input{*cursor, app.mouse_poll->primary_down && !before.primary_down,
+                          app.mouse_poll->secondary_down && !before.secondary_down};
+    apply_top_edge_gestures(app.pads, app.store.pads, input, app.frame_time);
+
+    const bool at_left = cursor->x >= 0 && cursor->x < EDGE_ZONE;
+    if (at_left && input.secondary_pressed && !app.store.panel_floating)
+        app.show_panel = !app.show_panel;
+
+    if (!at_left && !app.pads.cursor_at_top) return;
+    if (app.mouse_active) app.pads.watch_edge_until = app.frame_time + EDGE_WATCH_SECONDS;
+    if (app.frame_time < app.pads.watch_edge_until) context.request_frame_within(EDGE_SAMPLE_GAP);
+}
+
+void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
+    const Pad& pad = app.store.pads[index];
+    const double placement_deadline =
+        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
+            .first->second;
+    const bool settling = app.frame_time < placement_deadline;
+    const gui::WindowSpec spec{.traits = {.title = pad.name,
+                                          .decorated = pad.floating,
+                                          .always_on_top = !pad.floating || app.store.always_on_top,
+                                          .taskbar_button = false}};
+    context.show_window(window_id(app.store.pads, index), spec,
+                        [&](Ui& ui) { pad_window_body(app, ui, index, settling); });
+}
+
+}  // namespace kestil

@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <memory>
+
+#include <fmt/core.h>
+
+#include "platform/shell.h"
+#include "platform/windows/shell_icon.h"
+
+#include <shellapi.h>
+
+namespace kestil::platform {
+namespace {
+
+using OwnedBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)>;
+
+// Blue, green, red and alpha, whatever the bitmap's own depth.
+Result<RgbaPicture> read_bitmap(HBITMAP bitmap) {
+    BITMAP shape{};
+    if (const int size = GetObjectW(bitmap, sizeof shape, &shape); size != sizeof shape) {
+        return Error{fmt::format("GetObjectW failed, expected {}, got {}", sizeof shape, size)};
+    }
+    RgbaPicture picture{std::abs(shape.bmWidth), std::abs(shape.bmHeight)};
+    picture.pixels.resize(std::size_t{4} * picture.width * picture.height);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, picture.width, -picture.height, 1, 32, BI_RGB};
+
+    const HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return Error{"GetDC returned null"};
+    const int lines = GetDIBits(screen, bitmap, 0, picture.height, picture.pixels.data(), &format,
+                                DIB_RGB_COLORS);
+    const Error failure = last_error();
+    ReleaseDC(nullptr, screen);
+    if (lines == 0) return Error{"GetDIBits failed: " + failure.text};
+    if (lines != picture.height) {
+        return Error{fmt::format("GetDIBits failed, expected lines: `{}`, got: `{}`",
+                                 picture.height, lines)};
+    }
+    return picture;
+}
+
+}  // namespace
+
+Result<RgbaPicture> icon_pixels(HICON icon) {
+    ICONINFO parts{};
+    if (!GetIconInfo(icon, &parts)) return Error{"GetIconInfo failed: " + last_error().text};
+    const OwnedBitmap color(parts.hbmColor, DeleteObject);
+    const OwnedBitmap mask(parts.hbmMask, DeleteObject);
+    Result<RgbaPicture> picture = read_bitmap(color.get());
+    if (!picture) return picture;
+
+    std::vector<std::uint8_t>& pixels = picture->pixels;
+    bool has_alpha = false;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        std::swap(pixels[i], pixels[i + 2]);
+        has_alpha = has_alpha || pixels[i + 3] != 0;
+    }
+    if (has_alpha) return picture;
+
+    // An icon from before alpha is see-through where its mask is white.
+    const Result<RgbaPicture> holes = read_bitmap(mask.get());
+    const bool masked = holes && holes->pixels.size() >= pixels.size();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i + 3] = masked && holes->pixels[i] != 0 ? 0 : 255;
+    }
+    return picture;
+}
+
+Result<RgbaPicture> shell_icon_rgba(const Path& path) {
+    const ComScope com;
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(full_path(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0) {
+        return Error{fmt::format("failed to get hIcon for {}: {}", path, last_error().text)};
+    }
+    Result<RgbaPicture> picture = icon_pixels(info.hIcon);
+    DestroyIcon(info.hIcon);
+    return picture;
+}
+
+}  // namespace kestil::platform
