@@ -59,6 +59,10 @@ void on_exit(App& app) {
     save_store(app);
 }
 
+DateTime local_time(const App& app) {
+    return platform::to_local(app.host.unix_millis() / 1000).value_or(DateTime{});
+}
+
 void save_store(App& app) {
     if (!app.saving_enabled) return;
     if (const auto saved = write_store(app.store, data_dir()); !saved) {

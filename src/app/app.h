@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/backup/backup_state.h"
 #include "app/events/events_state.h"
 #include "app/help/help_state.h"
 #include "app/host.h"
@@ -68,6 +69,8 @@ struct App {
     IconCache icon_cache;
     HotkeyRuntime hotkeys;
     QuickLaunchState quick;
+    BackupTabState backup;
+    DataBackupState data_backup;
     PluginState plugin_host;
 
     // Events, sounds, the clock and the calendar.
@@ -83,6 +86,9 @@ struct App {
 std::unique_ptr<App> new_app(Host host, gui::Waker wake);
 void update(App& app, gui::Context& context);
 void on_exit(App& app);
+
+// By the system clock, as the wall clock shows it.
+DateTime local_time(const App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);

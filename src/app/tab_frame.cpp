@@ -1,3 +1,4 @@
+#include "app/backup/backup_ui.h"
 #include "app/control_panel.h"
 #include "app/help/help_ui.h"
 #include "app/log/log_ui.h"
@@ -13,6 +14,7 @@ void control_panel_tab_content(App& app, Ui& ui) {
         case TabKind::Notebook: notebook_tab_ui(app, ui); break;
         case TabKind::Settings: settings_tab(app, ui); break;
         case TabKind::Help: help_tab_ui(app, ui); break;
+        case TabKind::Backup: ui.frame(TAB_PANEL_FRAME, [&] { backup_tab(app, ui); }); break;
         case TabKind::Plugin: plugin_tab_ui(app, ui, app.current_tab.plugin); break;
         case TabKind::Log: log_tab_ui(app, ui); break;
         default: break;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/app.h"
+#include "app/backup/data_backup_steps.h"
 #include "app/control_panel.h"
 #include "app/events/alerts.h"
 #include "app/pads/hotkey_steps.h"
@@ -58,6 +59,7 @@ void update(App& app, gui::Context& context) {
     poll_plugins(app);
     alert_windows_step(app, context);
     quick_launch_step(app, context);
+    poll_data_backup(app);
     run_delayed_saves(app);
 
     place_control_panel(app, context.main_window());

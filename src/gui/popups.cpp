@@ -234,14 +234,14 @@ void dialog(Ui& ui, std::string_view title, Body body) {
     memory.focus_next_field = false;
 }
 
-OkCancel ok_cancel_row(Ui& ui) {
+OkCancel ok_cancel_row(Ui& ui, bool ok_enabled) {
     constexpr Vec2 BUTTON_SIZE{72, 0};
     OkCancel answer;
     ui.row([&] {
-        answer.ok = button(ui, "OK", {.min_size = BUTTON_SIZE}).clicked;
+        answer.ok = button(ui, "OK", {.min_size = BUTTON_SIZE, .enabled = ok_enabled}).clicked;
         answer.cancel = button(ui, "Cancel", {.min_size = BUTTON_SIZE}).clicked;
     });
-    answer.ok = answer.ok || ui.window().memory().field_submitted;
+    answer.ok = answer.ok || (ok_enabled && ui.window().memory().field_submitted);
     answer.cancel = answer.cancel || ui.input().consume(Key::escape);
     return answer;
 }

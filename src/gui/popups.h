@@ -30,6 +30,6 @@ struct OkCancel {
 };
 
 // Enter in one of the dialog's fields counts as OK, and Escape as Cancel.
-OkCancel ok_cancel_row(Ui& ui);
+OkCancel ok_cancel_row(Ui& ui, bool ok_enabled = true);
 
 }  // namespace kestil::gui

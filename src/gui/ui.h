@@ -124,6 +124,9 @@ public:
     void enabled(bool enabled, Body body);
     void clipped(Rect rect, Body body);
 
+    // Back to the start, for a scroll area that has been given other content.
+    void reset_scroll(std::string_view name) { window_.memory().scroll_offsets.erase(id(name)); }
+
     // Scroll the innermost scroll area.
     void scroll_into_view(Rect rect) { scroll_request_ = {rect, false}; }
     void scroll_to_top(Rect rect) { scroll_request_ = {rect, true}; }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,7 @@ enum class OpenMode {
     Replace,    // Created, or emptied.
     Append,     // Created when missing.
     CreateNew,  // Fails when the name is taken.
+    Exclusive,  // As Replace, but fails while it is open this way anywhere else. It can be renamed.
 };
 
 enum class SeekFrom { Start, Current, End };
@@ -124,7 +126,11 @@ bool is_folder(const Path& path);
 // The system says that there is no such file, as opposed to refusing to say.
 bool is_missing(const Path& path);
 
-// In no particular order, without "." and ".." and without entries that cannot be read.
-Result<std::vector<FolderEntry>> list_folder(const Path& folder);
+using UnreadableEntry = std::function<void(const Path& entry, std::string_view error)>;
+
+// In no particular order, without "." and "..". An entry that cannot be read is left out, and
+// `on_unreadable` is told of it.
+Result<std::vector<FolderEntry>> list_folder(const Path& folder,
+                                             const UnreadableEntry& on_unreadable = {});
 
 }  // namespace kestil::platform

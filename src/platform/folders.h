@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/path.h"
 
@@ -12,6 +13,7 @@ namespace kestil::platform {
 enum class KnownFolder { Documents, Desktop, RoamingAppData, LocalAppData };
 
 std::optional<Path> known_folder(KnownFolder folder);
+std::vector<Path> drive_roots();
 Path temp_folder();
 std::optional<Path> executable_path();
 std::optional<Path> executable_folder();

@@ -98,6 +98,21 @@ TEST_F(PluginTab, AFailedStartShowsItsReason) {
     EXPECT_TRUE(screen.logged_part("Plugin Tester failed: Could not start"));
 }
 
+TEST_F(PluginTab, NotificationsBecomeAlertsButNeverAnEndlessPileOfThem) {
+    std::string script = R"({"type":"open","target":"thing"})"
+                         "\n";
+    for (int i = 0; i < 50; ++i)
+        script += R"({"type":"notify","text":"ping"})"
+                  "\n";
+    screen.open_error = "unknown";
+    start(script + R"({"type":"log","text":"done"})"
+                   "\n");
+    screen.run_until([&] { return screen.logged("[Test] done"); });
+    EXPECT_TRUE(screen.logged("Plugin could not open thing: unknown"));
+    EXPECT_TRUE(screen.window("Test") != nullptr && screen.logged("[Test] Test: ping"));
+    EXPECT_LT(screen.display.windows.size(), 20U);
+}
+
 TEST_F(PluginTab, ALineThatIsTooLongReallyEndsTheProcess) {
     start(std::string(2 << 20, 'x'), test_plugin_manifest("deaf"));
     PluginProcess& process = *screen.app->plugin_host.plugin_processes.at("test");

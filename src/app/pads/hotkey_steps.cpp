@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "app/events/music.h"
 #include "app/pads/launching.h"
 #include "app/pads/quick_ui.h"
 #include "gui/context.h"
@@ -95,6 +96,7 @@ void perform_hotkey(App& app, std::uint32_t key) {
         case 'C': launch_builtin(app, R"(C:\Windows\System32\cmd.exe)"); break;
         case 'N': launch_builtin(app, R"(C:\Windows\System32\notepad.exe)"); break;
         case 'Y': launch_builtin(app, "https://www.youtube.com/"); break;
+        case vk::KEYPAD_SUBTRACT: toggle_background_music(app); break;
         case vk::SPACE: toggle_quick_launch(app.quick); break;
         default: launch_icon_with_key(app, key);
     }

@@ -12,6 +12,9 @@
 namespace kestil {
 namespace {
 
+// Each alert is a window. Beyond this many, a plugin's further notifications go to the log.
+constexpr std::size_t MOST_OPEN_ALERTS = 16;
+
 // Performs one plugin's events of one frame, in order.
 class PluginActions {
 public:
@@ -30,8 +33,12 @@ public:
     }
 
     void operator()(const plugin::Notify& notify) {
-        push_alert(app_.events, notify.title.value_or(std::string(caption_)), notify.text,
-                   notify.seconds, app_.frame_time);
+        const std::string title = notify.title.value_or(std::string(caption_));
+        if (app_.events.alerts.size() < MOST_OPEN_ALERTS) {
+            push_alert(app_.events, title, notify.text, notify.seconds, app_.frame_time);
+        } else {
+            log(fmt::format("{}: {}", title, notify.text));
+        }
     }
 
     void operator()(const plugin::End& end) {

@@ -6,11 +6,14 @@
 
 #include <fmt/core.h>
 
+#include "app/backup/data_backup_steps.h"
 #include "app/control_panel.h"
+#include "app/events/music.h"
 #include "app/pads/launching.h"
 #include "app/plugins/plugin_ui.h"
 #include "app/window_routines.h"
 #include "base/text.h"
+#include "core/backup/data_backup.h"
 #include "core/launcher/launch.h"
 #include "core/launcher/shortcut.h"
 #include "core/store/store_file.h"
@@ -159,6 +162,8 @@ void settings_options(App& app, Ui& ui) {
     checkbox(ui, store.start_hidden, "Start Hidden");
     cell([&] { auto_close_row(store, ui); });
     checkbox(ui, store.show_clock, "Show Clock");
+    bool playing = app.background_music != nullptr;
+    if (checkbox(ui, playing, "Background Music").changed) toggle_background_music(app);
     ui.end_row();
 
     checkbox(
@@ -236,6 +241,15 @@ void auto_backup_row(App& app, Ui& ui) {
                   [](std::uint32_t count) { return std::to_string(count); });
 }
 
+void data_backup_status_row(App& app, Ui& ui) {
+    label(ui, "Last data backup: " + newest_data_backup_text(app));
+    if (button(ui, "Back Up Now", {.enabled = !app.data_backup.data_backup_rx}).clicked) {
+        start_auto_backup(app, true);
+    }
+    if (button(ui, "Open Folder").clicked)
+        open_folder_or_log(app, data_backup_folder(), "Open backup folder");
+}
+
 void settings_tab_ui(App& app, Ui& ui) {
     ui.claim_available();
     ui.style().spacing = {14, 14};
@@ -259,6 +273,7 @@ void settings_tab_ui(App& app, Ui& ui) {
     row(add_path_row);
     row(data_folder_row);
     row(auto_backup_row);
+    row(data_backup_status_row);
     separator(ui);
 
     plugins_section(app, ui);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ int open_flags(OpenMode mode) {
         case OpenMode::Replace: return O_WRONLY | O_CREAT | O_TRUNC;
         case OpenMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
         case OpenMode::CreateNew: return O_WRONLY | O_CREAT | O_EXCL;
+        case OpenMode::Exclusive: return O_WRONLY | O_CREAT;
     }
     return O_RDONLY;
 }
@@ -58,7 +60,19 @@ Result<File> File::open(const Path& path, OpenMode mode) {
     const int opened =
         retrying([&] { return ::open(c_path(path), open_flags(mode) | O_CLOEXEC, 0666); });
     if (opened < 0) return last_error();
-    return File(opened);
+    File file(opened);
+    if (mode != OpenMode::Exclusive) return file;
+
+    // Its last holder may have renamed it between our opening and our locking it.
+    struct stat ours;
+    struct stat named;
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0 || fstat(opened, &ours) != 0 ||
+        stat(c_path(path), &named) != 0) {
+        return last_error();
+    }
+    if (ours.st_ino != named.st_ino) return system_error(EBUSY);
+    if (ftruncate(opened, 0) != 0) return last_error();
+    return file;
 }
 
 Result<std::size_t> File::read(void* buffer, std::size_t size) {
@@ -140,17 +154,21 @@ bool is_missing(const Path& path) {
     return lstat(c_path(path), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-Result<std::vector<FolderEntry>> list_folder(const Path& folder) {
+Result<std::vector<FolderEntry>> list_folder(const Path& folder,
+                                             const UnreadableEntry& on_unreadable) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(c_path(folder)), closedir);
     if (!listing) return last_error();
     std::vector<FolderEntry> entries;
-    while (const dirent* entry = readdir(listing.get())) {
+    for (const dirent* entry; errno = 0, (entry = readdir(listing.get())) != nullptr;) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (const auto info = info_at(dirfd(listing.get()), Path(name), AT_SYMLINK_NOFOLLOW)) {
             entries.push_back({std::string(name), *info});
+        } else if (on_unreadable) {
+            on_unreadable(folder / name, info.error());
         }
     }
+    if (errno != 0) return last_error();
     return entries;
 }
 

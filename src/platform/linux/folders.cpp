@@ -41,4 +41,8 @@ std::optional<Path> executable_path() {
     return Path(executable.native());
 }
 
+std::vector<Path> drive_roots() {
+    return {Path("/")};
+}
+
 }  // namespace kestil::platform

@@ -16,10 +16,12 @@ Result<void> checked(BOOL succeeded) {
     return {};
 }
 
-OwnedHandle open_handle(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags) {
-    constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+OwnedHandle open_handle(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags,
+                        DWORD sharing = SHARE_ALL) {
     return OwnedHandle(
-        CreateFileW(path.c_str(), access, SHARE_ALL, nullptr, disposition, flags, nullptr));
+        CreateFileW(path.c_str(), access, sharing, nullptr, disposition, flags, nullptr));
 }
 
 // Windows has three records that name these fields alike.
@@ -73,9 +75,11 @@ Result<File> File::open(const Path& path, OpenMode mode) {
                               : mode == OpenMode::CreateNew ? CREATE_NEW
                                                             : OPEN_ALWAYS;
     const std::wstring native = native_path(path);
-    OwnedHandle handle = open_handle(native, access, disposition, FILE_ATTRIBUTE_NORMAL);
+    const DWORD sharing = mode == OpenMode::Exclusive ? SHARE_ALL & ~FILE_SHARE_WRITE : SHARE_ALL;
+    OwnedHandle handle = open_handle(native, access, disposition, FILE_ATTRIBUTE_NORMAL, sharing);
     if (!handle) return last_error();
-    if (mode == OpenMode::Replace && !SetEndOfFile(handle.get())) return last_error();
+    const bool emptied = mode == OpenMode::Replace || mode == OpenMode::Exclusive;
+    if (emptied && !SetEndOfFile(handle.get())) return last_error();
     return File(to_native(std::move(handle)));
 }
 
@@ -189,7 +193,9 @@ bool is_missing(const Path& path) {
     return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
-Result<std::vector<FolderEntry>> list_folder(const Path& folder) {
+// The listing itself carries each entry's attributes, so it fails as a whole or not at all.
+Result<std::vector<FolderEntry>> list_folder(const Path& folder,
+                                             const UnreadableEntry& /*on_unreadable*/) {
     if (folder.empty()) return system_error(ERROR_PATH_NOT_FOUND);
     const std::wstring pattern = native_path(folder / "*");
     WIN32_FIND_DATAW found;

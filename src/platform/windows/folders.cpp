@@ -46,4 +46,14 @@ std::optional<Path> executable_path() {
     return Path(to_utf8(text));
 }
 
+std::vector<Path> drive_roots() {
+    std::vector<Path> roots;
+    const DWORD present = GetLogicalDrives();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if ((present >> (letter - 'A') & 1) != 0)
+            roots.emplace_back(std::string{letter, ':', '\\'});
+    }
+    return roots;
+}
+
 }  // namespace kestil::platform

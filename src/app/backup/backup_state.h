@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/channel.h"
+#include "core/backup/browser.h"
+
+namespace kestil {
+
+struct BackupJobState;
+
+struct BackupNameDialog {
+    enum Kind : std::uint8_t {
+        NewProfile,
+        // Gives the list on the screen its first name, and so keeps it.
+        FirstProfile,
+        BackupName,
+    };
+
+    Kind kind;
+    std::string text;
+};
+
+struct BackupTabState {
+    bool initialised = false;
+    std::vector<std::string> profile_names;
+    std::string current_name;  // empty without a profile
+    BackupProfile profile;     // as edited; its file changes only at Save and Run
+    std::optional<BackupNameDialog> name_dialog;
+    FileBrowser browser;
+    ListSelection item_selection;
+    std::string status;
+    std::shared_ptr<BackupJobState> running_job;
+};
+
+struct DataBackupState {
+    // The running backup's one answer: a text for the log, or none when no backup was due.
+    std::optional<Receiver<std::optional<std::string>>> data_backup_rx;
+    double next_data_backup_check = 15;
+
+    // The Settings tab's line, so that it does not list a folder in every frame.
+    std::string newest_text;
+    std::optional<double> newest_read_at;
+};
+
+}  // namespace kestil

@@ -1,0 +1,155 @@
+#include "core/backup/data_backup.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "core/backup/backup.h"
+#include "core/backup/zip_writer.h"
+#include "platform/clock.h"
+
+namespace kestil {
+namespace {
+
+constexpr std::string_view NAME_START = "Kestil-data-";
+constexpr std::uint64_t LARGEST_DATA_FILE = 50 << 20;
+constexpr std::int64_t SHORTEST_INTERVAL_MILLIS = SECONDS_PER_DAY * 1000;
+
+struct DataFiles {
+    struct File {
+        Path path;
+        std::string name;
+        std::int64_t modified_millis;
+    };
+
+    std::vector<File> files;
+    // One line for each thing that could not be read, each after a line feed.
+    std::string errors;
+
+    void report(const Path& path, std::string_view error) {
+        errors += '\n' + file_error_line(path, error);
+    }
+};
+
+// What plugins' build tools leave behind.
+bool is_build_folder(std::string_view name) {
+    return name == "target" || name == "node_modules" || name == "__pycache__" || name == ".git";
+}
+
+bool is_worth_keeping(const platform::FolderEntry& file) {
+    const std::string name = to_lower(file.name);
+    return name != "kestil-desk.log" && !name.ends_with(".tmp") &&
+           file.info.size <= LARGEST_DATA_FILE;
+}
+
+void collect_data_files(const Path& folder, const std::string& prefix, DataFiles& data) {
+    const auto listing = platform::list_folder(
+        folder, [&](const Path& entry, std::string_view error) { data.report(entry, error); });
+    if (!listing) return data.report(folder, listing.error());
+    for (const platform::FolderEntry& entry : *listing) {
+        const std::string name = prefix + utf8_lossy(entry.name);
+        if (entry.info.kind == platform::FileKind::Folder && !is_build_folder(entry.name)) {
+            collect_data_files(folder / entry.name, name + "/", data);
+        } else if (entry.info.kind == platform::FileKind::File && is_worth_keeping(entry)) {
+            data.files.push_back({folder / entry.name, name, entry.info.modified_millis});
+        }
+    }
+}
+
+bool is_due(const DataBackupRequest& request, const DataFiles& data) {
+    if (data.files.empty()) return false;
+    const std::optional<std::int64_t> newest = newest_data_backup_time(request.backup_folder);
+    if (!newest) return true;
+    const auto changed = [&](const DataFiles::File& file) {
+        return file.modified_millis > *newest;
+    };
+    return request.unix_millis - *newest >= SHORTEST_INTERVAL_MILLIS &&
+           std::any_of(data.files.begin(), data.files.end(), changed);
+}
+
+// Counts in `stored` the files that could be read.
+Result<void> pack(ZipWriter& zip, DataFiles& data, std::size_t& stored) {
+    for (const DataFiles::File& entry : data.files) {
+        Result<platform::File> file = platform::File::open(entry.path, platform::OpenMode::Read);
+        const Result<platform::FileInfo> info = file ? file->info() : Error{file.error()};
+        if (!info) {
+            data.report(entry.path, info.error());
+            continue;
+        }
+        Result<void> added =
+            zip.add_file(entry.name, {*file, entry.path, *info}, [](std::uint64_t) {});
+        if (!added) return added;
+        ++stored;
+    }
+    // An empty archive must not push a good one out.
+    if (stored == 0) return Error{"no file could be read"};
+    return {};
+}
+
+// Gives how many went. The new archive stays whatever place its name gives it.
+std::size_t prune(const DataBackupRequest& request, const Path& newest) {
+    std::vector<Path> others = list_data_backups(request.backup_folder);
+    std::erase(others, newest);
+    others.resize(others.size() -
+                  std::min<std::size_t>(others.size(), std::max(request.keep, 1U) - 1));
+    return static_cast<std::size_t>(std::count_if(
+        others.begin(), others.end(),
+        [](const Path& old) { return static_cast<bool>(platform::remove_file(old)); }));
+}
+
+Result<std::string> write_data_backup(const DataBackupRequest& request, DataFiles& data) {
+    if (data.files.empty()) return Error{"nothing to back up yet"};
+    if (const auto created = platform::create_folders(request.backup_folder); !created) {
+        return Error{fmt::format("{}: {}", request.backup_folder, created.error())};
+    }
+    const DateTime now = platform::to_local(request.unix_millis / 1000).value_or(DateTime{});
+    const Path archive = request.backup_folder /
+                         fmt::format("{}{}.zip", NAME_START, format_time(now, "%Y%m%d-%H%M%S"));
+    std::size_t stored = 0;
+    const Result<std::uint64_t> size =
+        write_archive(archive, "", [&](ZipWriter& zip) { return pack(zip, data, stored); });
+    if (!size) return Error{size.error()};
+
+    std::string text =
+        fmt::format("Data backup: {} ({} files, {} KB)", archive, stored, (*size + 1023) / 1024);
+    if (const std::size_t removed = prune(request, archive))
+        text += fmt::format(", removed {} old", removed);
+    return text + data.errors;
+}
+
+}  // namespace
+
+Path data_backup_folder() {
+    return backups_dir() / "Kestil Data";
+}
+
+std::optional<std::string> data_backup_job(const DataBackupRequest& request) {
+    DataFiles data;
+    collect_data_files(request.data_folder, "", data);
+    if (!request.force && !is_due(request, data)) return std::nullopt;
+    const Result<std::string> written = write_data_backup(request, data);
+    if (written) return *written;
+    return "Data backup failed: " + written.error() + (data.files.empty() ? "" : data.errors);
+}
+
+std::vector<Path> list_data_backups(const Path& folder) {
+    std::vector<Path> backups;
+    if (const auto listing = platform::list_folder(folder)) {
+        for (const auto& [name, info] : *listing) {
+            if (name.starts_with(NAME_START) && name.ends_with(".zip"))
+                backups.push_back(folder / name);
+        }
+    }
+    std::sort(backups.begin(), backups.end());
+    return backups;
+}
+
+std::optional<std::int64_t> newest_data_backup_time(const Path& folder) {
+    const std::vector<Path> backups = list_data_backups(folder);
+    if (backups.empty()) return std::nullopt;
+    const Result<platform::FileInfo> info = platform::file_info(backups.back());
+    return info ? std::optional(info->modified_millis) : std::nullopt;
+}
+
+}  // namespace kestil

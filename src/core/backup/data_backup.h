@@ -1,0 +1,33 @@
+// Dated archives of the program's own data folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/path.h"
+
+namespace kestil {
+
+// "Kestil Data" inside the folder of all archives.
+Path data_backup_folder();
+
+struct DataBackupRequest {
+    Path data_folder;
+    Path backup_folder;
+    std::int64_t unix_millis = 0;
+    std::uint32_t keep = 1;  // 0 counts as 1
+    bool force = false;
+};
+
+// Decides, writes and prunes. Gives the text for the log, or none when no backup was due.
+std::optional<std::string> data_backup_job(const DataBackupRequest& request);
+
+// Oldest first.
+std::vector<Path> list_data_backups(const Path& folder);
+
+// In Unix milliseconds.
+std::optional<std::int64_t> newest_data_backup_time(const Path& folder);
+
+}  // namespace kestil
