@@ -203,6 +203,7 @@ void progress_bar(Ui& ui, float fraction, std::string_view text, float width) {
 void visible_rows(Ui& ui, std::size_t count, float row_height, FunctionRef<void(std::size_t)> row) {
     ui.column([&] {
         ui.style().spacing.y = 0;
+        const Id list = ui.next_id();
         const Rect visible = ui.visible_rect().moved(Vec2{} - ui.available().min);
         const auto row_at = [&](float y) {
             return std::min(count, static_cast<std::size_t>(std::max(y / row_height, 0.F)));
@@ -210,7 +211,7 @@ void visible_rows(Ui& ui, std::size_t count, float row_height, FunctionRef<void(
         const std::size_t first = row_at(visible.min.y);
         const std::size_t end = std::max(first, row_at(visible.max.y + row_height));
         ui.space(static_cast<float>(first) * row_height);
-        for (std::size_t i = first; i < end; ++i) ui.scope(Id().with(i), [&] { row(i); });
+        for (std::size_t i = first; i < end; ++i) ui.scope(list.with(i), [&] { row(i); });
         ui.space(static_cast<float>(count - end) * row_height);
     });
 }

@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "core/backup/data_backup.h"
+#include "support/screen/app_screen.h"
+
+namespace kestil {
+namespace {
+
+std::string item_names(const App& app) {
+    std::string names;
+    for (const ProfileItem& item : app.backup.profile.items)
+        names += Path(item.path).file_name() + " ";
+    return names;
+}
+
+TEST(BackupTab, BrowsesSelectsAndRunsAFirstProfile) {
+    AppScreen screen;
+    for (const char* name : {"sub/inner", "b", "A", "c", "d"})
+        screen.home.write(std::string("Desktop/") + name, name);
+    App& app = screen.start_on("Backup");
+    screen.click("A");
+    screen.click("d", {.shift = true});
+    screen.click("b", {.ctrl = true});
+    screen.click("Add");
+    screen.double_click("sub");
+    screen.double_click("inner");
+    screen.double_click("-Back-");
+    screen.click("All");
+    screen.click("Add");
+    EXPECT_EQ(item_names(app), "A c d inner sub b ");
+    screen.click((screen.home / "Desktop/c").text());
+    screen.click("Delete");
+    screen.double_click((screen.home / "Desktop/d").text());
+
+    screen.click("Run");
+    screen.type("events.dat");
+    screen.key(gui::Key::enter);
+    EXPECT_TRUE(screen.shows("That name already exists. Use a different name."));
+    screen.fill("backup name", "Mine");
+    screen.click("OK");
+    EXPECT_EQ(item_names(app), "A inner sub b ");
+    EXPECT_FALSE(app.backup.running_job);
+
+    screen.click("Add Timestamp to Backup Name");
+    screen.click("Run");
+    screen.fill("backup name", " a:b ");
+    screen.click("OK");
+    screen.run_until([&] { return screen.shows("Backup Complete."); });
+    EXPECT_THAT(screen.home.names("Documents/Backups"), testing::ElementsAre("a_b.zip"));
+    EXPECT_EQ(parse_backup_profile(screen.read_data("Backup Profiles/Mine")), app.backup.profile);
+}
+
+TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {
+    AppScreen screen;
+    screen.write_data("Backup Profiles/empty", "");
+    screen.write_data("Backup Profiles/lost",
+                      "[files]\nfile0=/no/such\n[options]\nPromptBackupName=0");
+    const Path in_the_way = screen.home.write("Documents/Backups", "");
+    screen.start_on("Backup");
+    screen.click("Run");
+    screen.run_until([&] { return screen.shows("Backup failed (check log)."); });
+    ASSERT_TRUE(platform::remove_file(in_the_way));
+    screen.click("Run");
+    screen.run_until([&] { return screen.shows("Backup Complete With Errors (check log)."); });
+    EXPECT_TRUE(screen.logged("Not found: /no/such"));
+
+    screen.click("profiles");
+    screen.click("empty");
+    screen.click("Run");
+    EXPECT_TRUE(screen.shows("Nothing to back up. Add files or folders first."));
+}
+
+TEST(DataBackup, TheFirstCheckComesAfterFifteenSeconds) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.auto_backup = true;
+    App& app = screen.start(store);
+    screen.advance(14);
+    EXPECT_FALSE(app.data_backup.data_backup_rx);
+    screen.advance(1);
+    screen.run_until([&] { return screen.logged_part("Data backup: "); });
+    EXPECT_EQ(list_data_backups(data_backup_folder()).size(), 1U);
+}
+
+}  // namespace
+}  // namespace kestil

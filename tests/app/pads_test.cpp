@@ -1,0 +1,243 @@
+#include <gmock/gmock.h>
+
+#include "support/screen/app_screen.h"
+
+namespace kestil {
+namespace {
+
+using gui::Key;
+
+Item web(std::string name, std::uint32_t launches = 0) {
+    return {
+        .name = name, .cmdline = "https://" + name, .launches = launches, .last_launch = launches};
+}
+
+std::string names(const Pad& pad) {
+    std::string text;
+    for (const Item& item : pad.items) text += item.name;
+    return text;
+}
+
+// "Left" is docked at x = 950; "Right" floats at (1500, 100).
+class Pads : public testing::Test {
+protected:
+    Pads() {
+        store.pads = {{"Left", {web("A"), web("B"), web("C")}, Vec2{950, 0}, Vec2{400, 500}},
+                      {"Right", {web("X")}, Vec2{1500, 100}, Vec2{400, 500}, true}};
+    }
+
+    App& start() {
+        screen.start(store);
+        screen.advance(1);
+        return *screen.app;
+    }
+    App& start_open() {
+        start().pads.open_pads.insert("Left");
+        screen.settle();
+        return *screen.app;
+    }
+    float bottom() { return screen.window("Left")->outer().max.y; }
+    void pad_menu(std::string_view entry) {
+        screen.right_click("Left");
+        screen.click(entry);
+    }
+
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+};
+
+TEST_F(Pads, ADockedPadHidesPeeksOpensAndClosesByItself) {
+    store.auto_close = true;
+    start();
+    EXPECT_EQ(screen.window("Left")->outer(), Rect::at({950, -490}, {400, 500}));
+    screen.move_to({1400, 3});
+    screen.move_to({1000, 20});
+    screen.advance(5);
+    EXPECT_EQ(bottom(), 28);
+    EXPECT_EQ(screen.pixel({1000, 20}), gui::rgb(255, 255, 0));
+
+    screen.click("Left");
+    EXPECT_EQ(bottom(), 500);
+    screen.advance(50);
+    screen.move_to({1000, 300});
+    screen.advance(50);
+    EXPECT_EQ(bottom(), 500);
+    screen.advance(11);
+    EXPECT_EQ(bottom(), 10);
+    EXPECT_TRUE(screen.logged("Pad closed after 1 minute of no use: Left"));
+}
+
+TEST_F(Pads, TheScreensEdgesToggleThemAndThePanel) {
+    App& app = start();
+    screen.double_click_at({1000, 2});
+    EXPECT_EQ(bottom(), 500);
+    screen.right_click_at({1400, 2});
+    EXPECT_EQ(bottom(), 500) << "beside the pad";
+    screen.right_click_at({1300, 2});
+    EXPECT_EQ(bottom(), 28);
+    EXPECT_FALSE(screen.shows("Hide Pad"));
+    screen.right_click_at({2, 900});
+    EXPECT_FALSE(app.show_panel);
+}
+
+TEST_F(Pads, FloatDockRenameAndDelete) {
+    App& app = start_open();
+    pad_menu("Toggle Pad Docking");
+    EXPECT_EQ(screen.window("Left")->inner.min, (Vec2{950, 60}));
+    screen.window("Left")->events.emplace_back(gui::CloseRequested{});
+    screen.advance(1);
+    screen.frame();
+    EXPECT_EQ(bottom(), 500);
+
+    pad_menu("Rename Pad");
+    screen.type(" Right ");
+    screen.click("OK");
+    EXPECT_TRUE(screen.logged("That Pad name is already in use.") &&
+                app.current_tab == TabKind::Log);
+    pad_menu("Rename Pad");
+    screen.type("right");
+    screen.key(Key::enter);
+    EXPECT_EQ(screen.window("right")->outer().min, (Vec2{950, 0}));
+
+    screen.right_click("right");
+    screen.click("Delete Pad");
+    screen.click("OK");
+    EXPECT_EQ(screen.saved_store().pads.size(), 1U);
+    EXPECT_EQ(screen.window("right"), nullptr);
+}
+
+TEST_F(Pads, IconsAreDraggedWithinAndBetweenThem) {
+    store.pads[1].items.push_back(web("B"));
+    const auto& pads = start_open().store.pads;
+    screen.drag({990, 20}, {1180, 30});
+    EXPECT_EQ(names(pads[0]), "BCA");
+    screen.drag({990, 20}, {1510, 130});
+    EXPECT_TRUE(screen.logged("That icon is already on the other pad."));
+    screen.drag({1070, 20}, {1400, 900});
+    screen.drag({1070, 20}, {1510, 130});
+    EXPECT_EQ(names(screen.saved_store().pads[1]), "CXB");
+    EXPECT_TRUE(screen.logged("Moved \"C\" from Left to Right"));
+}
+
+TEST_F(Pads, ALaunchCountsOnEveryCopyAndTucksThePadAway) {
+    store.pads[1].items = {web("A", 4294967295), {"Gone", "/no/such/file"}};
+    App& app = start_open();
+    screen.keys_down = {vk::SHIFT};
+    screen.double_click_at({990, 30});
+    EXPECT_EQ(bottom(), 500);
+    screen.keys_down.clear();
+    screen.double_click_at({990, 30});
+    EXPECT_EQ(bottom(), 10);
+    EXPECT_EQ(screen.opened.size(), 2U);
+    EXPECT_EQ(screen.saved_store().pads[0].items[0].launches, 2U);
+    EXPECT_EQ(screen.saved_store().pads[1].items[0].launches, 4294967295);
+
+    app.show_panel = false;
+    screen.right_click("Gone");
+    screen.click("Run");
+    EXPECT_TRUE(app.show_panel && app.current_tab == TabKind::Log);
+    EXPECT_TRUE(screen.logged("Launch Error on App: /no/such/file == Error: File Not Found"));
+}
+
+TEST_F(Pads, AnIconsDialogActsOnlyOnTheIconItWasOpenedFor) {
+    store.pads[0].items[2].launches = 9;
+    const Pad& pad = start_open().store.pads[0];
+    screen.right_click("A");
+    screen.click("Edit");
+    screen.fill("icon command", "/new/place.txt");
+    screen.fill("icon hotkey", "b");
+    screen.click("OK");
+    EXPECT_EQ(pad.items[0], (Item{"A", "/new/place.txt", "/new"}));
+    EXPECT_TRUE(screen.logged("Hotkey \"b\" is not available."));
+
+    screen.right_click("A");
+    screen.click("Delete");
+    pad_menu("Sort Icons");
+    screen.click("Most Used First");
+    screen.click("OK");
+    EXPECT_EQ(names(pad), "CAB");
+    screen.right_click("A");
+    screen.click("Delete");
+    screen.click("OK");
+    EXPECT_EQ(names(pad), "CB");
+}
+
+TEST_F(Pads, HandEditedSettingsAreSurvived) {
+    store.pads.assign(30, {"Twin", {web("A")}});
+    store.pads[0].size = Vec2{0, -5};
+    store.pads[1] = {"", {web("B")}, Vec2{3e38F, -3e38F}, Vec2{3e38F, 3e38F}, true};
+    store.reveal_px = -3e38F;
+    start().pads.open_pads.insert("Twin");
+    screen.advance(1);
+    EXPECT_EQ(screen.display.windows.size(), 31U);
+}
+
+TEST_F(Pads, TheStartupPadStartsWhatIsNotRunning) {
+    const Item program{"Tool", screen.home.write("tool.exe", "").text()};
+    store.pads = {{"Startup", {program, program, web("A")}}, {"startup", {web("B")}}};
+    EXPECT_EQ(start().store.pads[0].items[0].launches, 0U);
+    EXPECT_EQ(screen.started.size(), 1U);
+    EXPECT_THAT(screen.opened, testing::ElementsAre("https://A"));
+}
+
+TEST_F(Pads, EveryHotkeyActsOnceWithAHookAndWithout) {
+    store.pads[1].items[0].hotkey = '7';
+    screen.write_data("background.mp3", "");
+    for (const bool hooked : {true, false}) {
+        if (!hooked) screen.host.start_keyboard_hook = [](const auto&) { return false; };
+        screen.keyboard_hook = nullptr;
+        screen.opened.clear();
+        App& app = start();
+        for (const std::uint32_t key : {vk::LEFT_SHIFT, vk::EQUALS, vk::KEYPAD_SUBTRACT})
+            screen.hotkey(key);
+        EXPECT_TRUE(!app.show_panel && screen.saved_store().show_clock && app.background_music);
+        for (const char key : {'B', 'Y', '7', 'Q'}) screen.hotkey(key);
+        EXPECT_TRUE(app.show_panel && app.current_tab == TabKind::Backup);
+        EXPECT_THAT(screen.opened, testing::ElementsAre("https://www.youtube.com/", "https://X"));
+        EXPECT_TRUE(screen.logged("Hotkey: Q is not a hotkey"));
+        screen.exit();
+    }
+}
+
+TEST_F(Pads, TheKeyTypedAfterASwallowedHotkeyIsNoHotkey) {
+    start();
+    screen.hotkey(vk::SPACE);
+    screen.tap_keys({'Y'});
+    EXPECT_TRUE(screen.opened.empty());
+}
+
+TEST_F(Pads, QuickLaunchSearchesScrollsAndStartsTheSelection) {
+    for (int i = 10; i < 60; ++i) store.pads[0].items.push_back(web("item" + std::to_string(i)));
+    start();
+    screen.hotkey(vk::SPACE);
+    EXPECT_TRUE(screen.shows("Type to search. Icons you launch will be listed here."));
+    screen.type("item");
+    EXPECT_EQ(screen.window("Kestil Quick Launch")->outer(), (Rect{{680, 270}, {1240, 1080}}));
+    screen.key(Key::up);
+    EXPECT_TRUE(screen.shows("item59") && !screen.shows("item10"));
+    screen.key(Key::enter);
+    EXPECT_THAT(screen.opened, testing::ElementsAre("https://item59"));
+    EXPECT_EQ(screen.window("Kestil Quick Launch"), nullptr);
+
+    screen.hotkey(vk::SPACE);
+    screen.type("zzz");
+    screen.key(Key::enter);
+    EXPECT_TRUE(screen.shows("No matches."));
+    screen.click("Log");
+    EXPECT_EQ(screen.window("Kestil Quick Launch"), nullptr);
+}
+
+TEST_F(Pads, QuickLaunchsTilesAreWalkedWithTheArrows) {
+    store.pads[0].items.clear();
+    for (std::uint32_t i = 1; i <= 8; ++i) store.pads[0].items.push_back(web(std::to_string(i), i));
+    start();
+    screen.hotkey(vk::SPACE);
+    EXPECT_EQ(screen.window("Kestil Quick Launch")->inner.height(), 256);
+    // Recent: 8 7 6 5 4 3. Most used: 2 1.
+    for (const Key key : {Key::left, Key::left, Key::left, Key::down, Key::up, Key::enter})
+        screen.key(key);
+    EXPECT_THAT(screen.opened, testing::ElementsAre("https://7"));
+}
+
+}  // namespace
+}  // namespace kestil

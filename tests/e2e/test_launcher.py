@@ -1,0 +1,150 @@
+import shutil
+
+import pytest
+from harness import built_program, wait_until
+
+QUIET = {"start_hidden": True, "show_clock": False}
+DOUBLE_TAP = "Control_L", "Control_L"
+
+
+def item(name, cmdline=r"C:\recorder.exe", **keys):
+    return {"name": name, "cmdline": cmdline, **keys}
+
+
+def pad(name, items, x=200, **keys):
+    return {"name": name, "items": items, "pos": [x, 100], "size": [420, 440], **keys}
+
+
+def names(store, index):
+    return [one["name"] for one in store["pads"][index]["items"]]
+
+
+def wait_for_bottom(window, y):
+    wait_until(lambda: window.outer.bottom == y, lambda: f"{window} to end at {y}")
+
+
+def test_a_docked_pad_follows_the_mouse_and_leaves_the_keyboard_alone(kestil):
+    desktop = kestil.desktop
+    panel = kestil.start({**QUIET, "pads": [pad("Tools", [])]})
+    tools = desktop.window("Tools")
+    desktop.run("notepad")
+    notepad = desktop.window("Untitled - Notepad")
+    notepad.activate()
+    wait_for_bottom(tools, 10)
+
+    desktop.move(1500, 0)
+    wait_for_bottom(tools, 28)
+    desktop.double_click(1500, 0)
+    wait_for_bottom(tools, 440)
+    desktop.right_click(300, 0)
+    wait_for_bottom(tools, 28)
+    desktop.move(300, 15)
+    wait_until(lambda: tools.pixel(100, 430) == (255, 255, 0), "a yellow strip")
+    desktop.move(1500, 900)
+    wait_for_bottom(tools, 10)
+
+    notepad.activate()
+    desktop.move(1500, 0)
+    wait_for_bottom(tools, 28)
+    assert notepad.foreground
+    desktop.click(300, 15)
+    wait_for_bottom(tools, 440)
+    desktop.right_click(0, 900)
+    wait_until(lambda: panel.outer.x == 0, "the Control Panel to come out")
+
+
+def test_menus_dialogs_and_dragging_between_windows(kestil):
+    desktop = kestil.desktop
+    icons = [item("Zebra"), item("Apple", args="one"), item("Mango", args="two")]
+    kestil.start({**QUIET, "pads": [pad("First", icons), pad("Second", [], 800, floating=True)]})
+    first, second = desktop.window("First"), desktop.window("Second")
+    wait_until(lambda: second.client[:2] == (800, 100), lambda: f"{second} to be placed")
+    desktop.click(300, 7)
+    wait_for_bottom(first, 440)
+
+    desktop.drag(first.to_screen(40, 30), first.to_screen(150, 30))
+    kestil.wait_for_store(lambda store: names(store, 0) == ["Apple", "Zebra", "Mango"])
+    desktop.drag(first.to_screen(200, 30), second.to_screen(100, 100))
+    kestil.wait_for_store(lambda store: names(store, 1) == ["Mango"])
+
+    second.right_click(40, 30)
+    second.click_text("Edit")
+    second.find("Arguments (optional)")
+    desktop.type("Renamed")
+    desktop.key("Tab", "Tab", "Tab", "m", "Return")
+    edited = kestil.wait_for_store(lambda store: names(store, 1) == ["Renamed"])
+    assert edited["pads"][1]["items"][0]["hotkey"] == ord("M")
+
+    second.close()
+    wait_for_bottom(second, 10)
+    first.right_click(200, 150)
+    first.click_text("Toggle Pad Docking")
+    wait_until(lambda: first.client == (200, 100, 420, 440), lambda: f"{first} to float")
+
+
+def test_hotkeys_reach_past_the_program_in_front(kestil):
+    desktop = kestil.desktop
+    icons = [item("Seven", args="seven", hotkey=ord("7")), item("Painter", args="paint")]
+    kestil.start({**QUIET, "pads": [pad("Tools", icons)]})
+    kestil.wait_for_log("Keyboard hook: active")
+    typed = kestil.write("typed.txt", "")
+    desktop.run("notepad", typed)
+    notepad = desktop.window("typed.txt - Notepad")
+    notepad.activate()
+
+    desktop.key("a", *DOUBLE_TAP, "7", "b")
+    kestil.wait_for_store(lambda store: store["pads"][0]["items"][0].get("launches") == 1)
+    wait_until(desktop.launches, "the icon's program")
+    notepad.activate()
+    desktop.key(*DOUBLE_TAP, "space")
+    quick = desktop.window("Kestil Quick Launch")
+    desktop.key("n", "t", "r", "Return")
+    quick.wait_closed()
+    wait_until(lambda: len(desktop.launches()) == 2, "the chosen program")
+    assert [launch.arguments for launch in desktop.launches()] == [["seven"], ["paint"]]
+
+    notepad.activate()
+    desktop.key("c", "ctrl+s")
+    wait_until(lambda: typed.read_text() == "abc", lambda: f"abc, not {typed.read_text()!r}")
+
+
+def test_a_dropped_shortcut_becomes_an_icon_of_its_target(kestil):
+    desktop = kestil.desktop
+    link = kestil.desktop_folder / "Editor.lnk"
+    target = r"C:\windows\notepad.exe"
+    helper = built_program("shell_helper")
+    assert desktop.run(helper, "shortcut", link, target, r"C:\users", "/a é").wait() == 0
+    kestil.start({**QUIET, "pads": [pad("Tools", [], floating=True)]})
+    tools = desktop.window("Tools")
+    wait_until(lambda: tools.client[:2] == (200, 100), lambda: f"{tools} to be placed")
+
+    tools.drop_files(link)
+    (icon,) = kestil.wait_for_store(lambda store: names(store, 0))["pads"][0]["items"]
+    assert icon == item("Editor", target, directory=r"C:\users", args="/a é", hotkey=0)
+
+    def colours():
+        return len(set(tools.screenshot().crop((24, 6, 56, 38)).getdata()))
+
+    wait_until(lambda: colours() > 20, "a real picture in place of the placeholder")
+
+
+@pytest.mark.parametrize("file_name", ["a&calc.txt", "50%PATH% ^(x)!.txt"])
+def test_items_start_exactly_as_written(kestil, file_name):
+    desktop = kestil.desktop
+    folder = kestil.desktop_folder / "R&D folder"
+    folder.mkdir()
+    document = folder / file_name
+    document.touch()
+    program = shutil.copy(desktop.recorder, folder / "my tool.exe")
+    program, document, folder = map(desktop.windows_path, (program, document, folder))
+    address = "https://example.com/?a=1&b=%PATH%|c^d"
+    icons = [
+        item("Program", program, directory=folder, args=' "x  y" & z '),
+        item("Document", document, directory=folder, args="-n"),
+        item("Address", address, args="-n"),
+    ]
+    kestil.start({**QUIET, "pads": [pad("Startup", icons)]})
+
+    wait_until(lambda: len(desktop.launches()) == 3, lambda: f"three of {desktop.launches()}")
+    assert (folder, f'"{program}" "x  y" & z') in [launch[:2] for launch in desktop.launches()]
+    assert sorted(desktop.opened()) == sorted([document, address])

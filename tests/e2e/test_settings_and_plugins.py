@@ -1,0 +1,109 @@
+import json
+
+from harness import BUILD, built_program, wait_until
+
+QUIET = {"show_clock": False, "auto_backup": False, "panel_size": [920, 1000]}
+EVERY_CONTROL = BUILD.parent / "tests" / "data" / "plugins" / "every_control.json"
+
+
+def test_pads_are_made_filled_and_spread_from_the_settings_tab(kestil):
+    desktop = kestil.desktop
+    panel = kestil.start(QUIET)
+    kestil.click_header("Settings")
+    panel.click_right_of("New Pad:")
+    desktop.type("Work")
+    panel.click_text("Create Pad")
+    work = desktop.window("Work")
+
+    for count, text in enumerate((r"C:\windows\notepad.exe", "https://example.com/"), 1):
+        panel.click_text("Data folder:", offset=(0, -36))
+        desktop.type(text)
+        desktop.key("Tab", "space")
+        store = kestil.wait_for_store(lambda store: len(store["pads"][0]["items"]) == count)
+    assert [item["name"] for item in store["pads"][0]["items"]] == ["notepad", text]
+
+    panel.click_text("Refactor Pads")
+    wait_until(lambda: work.outer.x == 10, lambda: f"{work} to move")
+    panel.click_text("Normal")
+    panel.click_text("Smaller")
+    wait_until(lambda: panel.client.width == 736, lambda: f"{panel} to follow the font size")
+    assert kestil.store()["small_font"] == 2
+
+
+def test_a_plugin_is_ticked_worked_restarted_and_ended(kestil):
+    desktop = kestil.desktop
+    program = desktop.windows_path(built_program("plugin"))
+    manifest = {"name": "Tester", "tab": "Trial", "command": "none", "windows": [program]}
+    kestil.write("Plugins/test/plugin.json", json.dumps(manifest))
+    messages = [
+        json.loads(EVERY_CONTROL.read_text()),
+        {"type": "log", "text": "Zoë is here"},
+        {"type": "open", "target": "https://example.com/opened"},
+        {"type": "notify", "text": "Knock", "seconds": 3},
+    ]
+    script = kestil.write("Plugins/test/script.txt", "\n".join(map(json.dumps, messages)) + "\n")
+
+    panel = kestil.start(QUIET)
+    kestil.click_header("Settings")
+    panel.click_text("Tester", panel.below("Install Example Plugin"))
+    desktop.window("Trial").wait_closed()
+    desktop.wait_for_opened("https://example.com/opened")
+    kestil.wait_for_log("[Trial] Zoë is here")
+    script.write_text(json.dumps(messages[0]) + "\n")
+
+    def wait_for_event(event, control, value=""):
+        kestil.wait_for_log(f'[Trial] {{"event":"{event}","id":"{control}","type":"event"{value}}}')
+
+    kestil.click_header("Trial")
+    panel.click_text("Proceed", offset=(-200, 0))
+    desktop.key("a", "Return")
+    wait_for_event("submit", "name", ',"value":"a"')
+    for caption in ("Proceed", "Shout", "Yellow", "Purple"):
+        panel.click_text(caption)
+    wait_for_event("click", "go")
+    wait_for_event("change", "loud", ',"value":true')
+    wait_for_event("change", "colour", ',"value":"Purple"')
+    y = panel.find("Speed").center[1]
+    desktop.drag(panel.to_screen(45, y), panel.to_screen(300, y))
+    wait_for_event("change", "speed", ',"value":100.0')
+    assert kestil.log().count('"id":"speed"') == 1
+
+    panel.click_text("Finish")
+    panel.click_text("Restart")
+    kestil.wait_for_log("Plugin Loaded: Tester", count=2)
+    kestil.click_header("Settings")
+    panel.click_text("Rescan")
+    kestil.wait_for_log("Plugin Loaded: Tester", count=3)
+    kestil.exit()
+    assert "plugin.exe" not in desktop.programs()
+
+
+def test_an_exit_in_a_flood_is_clean(kestil):
+    program = kestil.desktop.windows_path(built_program("plugin"))
+    kestil.write("Plugins/p/plugin.json", json.dumps(["Flood", "", "", "", "", program, ["flood"]]))
+    kestil.write("Plugins/p/script.txt", '{"type":"log","text":"more"}\n')
+    kestil.start({**QUIET, "plugins_enabled": ["p"]})
+    kestil.wait_for_log("[Flood] more", count=10_000)
+    kestil.exit()
+    assert "plugin.exe" not in kestil.desktop.programs()
+
+
+def test_the_example_plugin_runs_on_python(linux_kestil):
+    kestil = linux_kestil
+    panel = kestil.start(QUIET, environment={"PYTHONIOENCODING": "cp1252"})
+    kestil.click_header("Settings")
+    panel.click_text("Install Example Plugin")
+    panel.click_text("Hello Python 1.0")
+    kestil.wait_for_log("[Hello] Hello plugin started")
+
+    kestil.click_header("Hello")
+    panel.click_right_of("Your name:")
+    kestil.desktop.type("Marianne")
+    panel.click_text("Shout")
+    panel.find("HELLO, MARIANNE!")
+    panel.click_text("Clicked 0 times")
+    panel.find("Clicked 1 times")
+    panel.click_text("Reset")
+    panel.find("Clicked 0 times")
+    panel.click_text("Show a message")
+    kestil.desktop.window("Hello plugin").find("Marianne pressed the button.")
