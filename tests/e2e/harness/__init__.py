@@ -1,10 +1,20 @@
 """Drives the real program with mouse and keys, and looks at its windows and files."""
 
-from .desktop import Desktop, Process, built_program
+from .desktop import BUILD, Desktop, Process, built_program
 from .kestil import Kestil
 from .linux import LinuxDesktop
 from .rect import Rect
 from .waiting import wait_until
 from .window import Window
 
-__all__ = ["Desktop", "Kestil", "LinuxDesktop", "Process", "Rect", "Window", "built_program", "wait_until"]
+__all__ = [
+    "BUILD",
+    "Desktop",
+    "Kestil",
+    "LinuxDesktop",
+    "Process",
+    "Rect",
+    "Window",
+    "built_program",
+    "wait_until",
+]
