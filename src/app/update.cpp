@@ -64,8 +64,7 @@ void update(App& app, gui::Context& context) {
 
     place_control_panel(app, context.main_window());
     draw_control_panel(app, context);
-    // A pad's window can delete its own pad, so the count is read anew each time.
-    for (std::size_t i = 0; i < app.store.pads.size(); ++i) show_pad_viewport(app, context, i);
+    pad_windows_step(app, context);
 }
 
 }  // namespace kestil

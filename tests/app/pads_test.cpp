@@ -106,6 +106,15 @@ TEST_F(Pads, FloatDockRenameAndDelete) {
     EXPECT_EQ(screen.window("right"), nullptr);
 }
 
+TEST_F(Pads, DeletingOneLeavesTheNextWhereItIs) {
+    start_open();
+    pad_menu("Delete Pad");
+    screen.click("OK");
+    screen.advance(2);
+    EXPECT_EQ(screen.window("Right")->inner, Rect::at({1500, 100}, {400, 500}));
+    EXPECT_EQ(screen.saved_store().pads.at(0).size, (Vec2{400, 500}));
+}
+
 TEST_F(Pads, IconsAreDraggedWithinAndBetweenThem) {
     store.pads[1].items.push_back(web("B"));
     const auto& pads = start_open().store.pads;

@@ -113,6 +113,20 @@ gui::Id window_id(const std::vector<Pad>& pads, std::size_t index) {
     return gui::Id("pad").with(pads[index].name).with(static_cast<std::uint64_t>(namesakes));
 }
 
+void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
+    const Pad& pad = app.store.pads[index];
+    const double placement_deadline =
+        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
+            .first->second;
+    const bool settling = app.frame_time < placement_deadline;
+    const gui::WindowSpec spec{.traits = {.title = pad.name,
+                                          .decorated = pad.floating,
+                                          .always_on_top = !pad.floating || app.store.always_on_top,
+                                          .taskbar_button = false}};
+    context.show_window(window_id(app.store.pads, index), spec,
+                        [&](Ui& ui) { pad_window_body(app, ui, index, settling); });
+}
+
 }  // namespace
 
 void screen_edge_step(App& app, gui::Context& context, const std::optional<MousePoll>& previous) {
@@ -133,18 +147,14 @@ void screen_edge_step(App& app, gui::Context& context, const std::optional<Mouse
     if (app.frame_time < app.pads.watch_edge_until) context.request_frame_within(EDGE_SAMPLE_GAP);
 }
 
-void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
-    const Pad& pad = app.store.pads[index];
-    const double placement_deadline =
-        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
-            .first->second;
-    const bool settling = app.frame_time < placement_deadline;
-    const gui::WindowSpec spec{.traits = {.title = pad.name,
-                                          .decorated = pad.floating,
-                                          .always_on_top = !pad.floating || app.store.always_on_top,
-                                          .taskbar_button = false}};
-    context.show_window(window_id(app.store.pads, index), spec,
-                        [&](Ui& ui) { pad_window_body(app, ui, index, settling); });
+// A pad's window can delete its own pad. The next pad then has that index, and if it were passed
+// over for a frame its window would close and come back without its size and place.
+void pad_windows_step(App& app, gui::Context& context) {
+    for (std::size_t i = 0; i < app.store.pads.size();) {
+        const std::size_t count = app.store.pads.size();
+        show_pad_viewport(app, context, i);
+        if (app.store.pads.size() == count) ++i;
+    }
 }
 
 }  // namespace kestil

@@ -68,10 +68,20 @@ bool is_due(const DataBackupRequest& request, const DataFiles& data) {
            std::any_of(data.files.begin(), data.files.end(), changed);
 }
 
+// Windows opens a file of which another program has locked a part, and refuses only the reading.
+// Once its entry had begun, that would spoil the whole archive.
+Result<platform::File> open_readable(const Path& path) {
+    Result<platform::File> file = platform::File::open(path, platform::OpenMode::Read);
+    if (!file) return file;
+    if (const auto bytes = file->read_to_end(); !bytes) return Error{bytes.error()};
+    if (const auto rewound = file->seek(0); !rewound) return Error{rewound.error()};
+    return file;
+}
+
 // Counts in `stored` the files that could be read.
 Result<void> pack(ZipWriter& zip, DataFiles& data, std::size_t& stored) {
     for (const DataFiles::File& entry : data.files) {
-        Result<platform::File> file = platform::File::open(entry.path, platform::OpenMode::Read);
+        Result<platform::File> file = open_readable(entry.path);
         const Result<platform::FileInfo> info = file ? file->info() : Error{file.error()};
         if (!info) {
             data.report(entry.path, info.error());
