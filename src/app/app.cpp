@@ -6,6 +6,7 @@
 
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/launching.h"
+#include "app/events/event_list.h"
 #include "app/plugins/plugin_host.h"
 #include "core/store/store_file.h"
 #include "platform/files.h"
@@ -43,6 +44,7 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
     const Path folder = data_dir();
     load_store_and_log(*app, folder);
     start_hotkeys(*app);
+    clear_event_form(app->events, local_now(*app));
     app->plugin_host.plugins = scan_plugins(plugins_folder());
     log_loaded_pads(*app, folder);
     log_push(app->log, app->hotkeys.hotkey_rx
@@ -59,8 +61,16 @@ void on_exit(App& app) {
     save_store(app);
 }
 
-DateTime local_time(const App& app) {
-    return platform::to_local(app.host.unix_millis() / 1000).value_or(DateTime{});
+DateTime local_time(App& app, std::int64_t unix_seconds) {
+    if (!app.last_local_time || app.last_local_time->first != unix_seconds) {
+        app.last_local_time = {unix_seconds,
+                               platform::to_local(unix_seconds).value_or(from_unix(unix_seconds))};
+    }
+    return app.last_local_time->second;
+}
+
+DateTime local_now(App& app) {
+    return local_time(app, app.host.unix_millis() / 1000);
 }
 
 void save_store(App& app) {

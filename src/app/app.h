@@ -76,6 +76,9 @@ struct App {
     // Events, sounds, the clock and the calendar.
     EventsState events;
     std::unique_ptr<BackgroundMusic> background_music;
+    ClockState clock;
+    std::optional<Date> calendar_month;                                // any day of the month shown
+    std::optional<std::pair<std::int64_t, DateTime>> last_local_time;  // see `local_time`
 
     // Shared by the windows.
     BrandTextures brand;
@@ -87,8 +90,9 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake);
 void update(App& app, gui::Context& context);
 void on_exit(App& app);
 
-// By the system clock, as the wall clock shows it.
-DateTime local_time(const App& app);
+// By the host's clock. The system is slow to convert, so it is asked once for each second.
+DateTime local_time(App& app, std::int64_t unix_seconds);
+DateTime local_now(App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);

@@ -1,5 +1,7 @@
 #include "app/backup/backup_ui.h"
 #include "app/control_panel.h"
+#include "app/events/calendar_ui.h"
+#include "app/events/events_ui.h"
 #include "app/help/help_ui.h"
 #include "app/log/log_ui.h"
 #include "app/notes/notes_ui.h"
@@ -17,6 +19,8 @@ void control_panel_tab_content(App& app, Ui& ui) {
         case TabKind::Backup: ui.frame(TAB_PANEL_FRAME, [&] { backup_tab(app, ui); }); break;
         case TabKind::Plugin: plugin_tab_ui(app, ui, app.current_tab.plugin); break;
         case TabKind::Log: log_tab_ui(app, ui); break;
+        case TabKind::Calendar: ui.frame(TAB_PANEL_FRAME, [&] { calendar_tab_ui(app, ui); }); break;
+        case TabKind::Events: ui.frame(TAB_PANEL_FRAME, [&] { events_tab_ui(app, ui); }); break;
         default: break;
     }
 }

@@ -9,6 +9,10 @@
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/pads_ui.h"
 #include "app/pads/quick_ui.h"
+#include "app/events/browse.h"
+#include "app/events/clock_window.h"
+#include "app/events/event_list.h"
+#include "app/events/scheduler.h"
 #include "app/plugins/plugin_host.h"
 #include "gui/context.h"
 
@@ -56,6 +60,11 @@ void update(App& app, gui::Context& context) {
     screen_edge_step(app, context, previous_mouse);
     hotkey_steps(app, context);
 
+    clock_window_step(app, context);
+    load_events(app);
+    collect_browsed_file(app);
+    countdown_expiry_step(app);
+    scheduler_step(app);
     poll_plugins(app);
     alert_windows_step(app, context);
     quick_launch_step(app, context);

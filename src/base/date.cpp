@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include <fmt/core.h>
+
+#include "base/text.h"
 
 namespace kestil {
 namespace {
@@ -59,6 +62,35 @@ std::optional<std::string> format_field(const DateTime& time, char field, bool p
     }
 }
 
+bool take_number(std::string_view& text, std::size_t most_digits, int& number) {
+    const std::size_t digits =
+        std::min({text.find_first_not_of("0123456789"), text.size(), most_digits});
+    std::from_chars(text.data(), text.data() + digits, number);
+    text.remove_prefix(digits);
+    return digits > 0;
+}
+
+bool take_half_of_day(std::string_view& text, int& hour) {
+    const std::string half = to_ascii_lower(text.substr(0, 2));
+    text.remove_prefix(half.size());
+    hour = hour % 12 + (half == "pm" ? 12 : 0);
+    return half == "am" || half == "pm";
+}
+
+bool take_field(std::string_view& text, char field, DateTime& time) {
+    switch (field) {
+        case 'Y': return take_number(text, 4, time.date.year);
+        case 'm': return take_number(text, 2, time.date.month);
+        case 'd': return take_number(text, 2, time.date.day);
+        case 'H': return take_number(text, 2, time.hour);
+        case 'I': return take_number(text, 2, time.hour) && time.hour >= 1 && time.hour <= 12;
+        case 'M': return take_number(text, 2, time.minute);
+        case 'S': return take_number(text, 2, time.second);
+        case 'p': return take_half_of_day(text, time.hour);
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool is_leap_year(int year) {
@@ -101,6 +133,10 @@ Date from_day_number(std::int64_t day_number) {
         ++date.month;
     }
     return date;
+}
+
+bool is_same_month(Date a, Date b) {
+    return a.year == b.year && a.month == b.month;
 }
 
 Weekday weekday(Date date) {
@@ -158,6 +194,21 @@ std::string format_time(const DateTime& time, std::string_view pattern) {
 
 std::string format_date(Date date, std::string_view pattern) {
     return format_time({date}, pattern);
+}
+
+std::optional<DateTime> parse_time(std::string_view text, std::string_view pattern) {
+    DateTime time;
+    for (; !pattern.empty(); pattern.remove_prefix(1)) {
+        if (pattern.starts_with('%') && pattern.size() > 1) {
+            pattern.remove_prefix(1);
+            if (!take_field(text, pattern.front(), time)) return std::nullopt;
+        } else if (text.starts_with(pattern.front())) {
+            text.remove_prefix(1);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return text.empty() && is_valid(time) ? std::optional(time) : std::nullopt;
 }
 
 }  // namespace kestil

@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ int days_in_month(int year, int month);
 
 bool is_valid(Date date);
 bool is_valid(const DateTime& time);
+bool is_same_month(Date a, Date b);
 
 // Day 0 is 1 January 1970.
 std::int64_t to_day_number(Date date);
@@ -61,5 +63,9 @@ std::string_view weekday_name(Weekday day);
 // %-I, drops a number's padding. Anything else is copied.
 std::string format_time(const DateTime& time, std::string_view pattern);
 std::string format_date(Date date, std::string_view pattern);
+
+// Reads all of `text` by a pattern of %Y %m %d %H %I %M %S %p and literal characters. Numbers need
+// no padding, and AM and PM may be in either case. None unless the result is valid.
+std::optional<DateTime> parse_time(std::string_view text, std::string_view pattern);
 
 }  // namespace kestil

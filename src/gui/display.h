@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/channel.h"
+#include "base/result.h"
 #include "gui/input.h"
 #include "gui/mesh.h"
 
@@ -66,6 +68,12 @@ public:
 // Starts a frame soon. It may be called from any thread, also after the display is gone.
 using Waker = std::function<void()>;
 
+// Both are literals, since the dialog may read them later.
+struct FileFilter {
+    const char* name;
+    const char* extensions;  // as in "mp3;wav"
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -76,6 +84,9 @@ public:
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual void set_cursor(Cursor cursor) = 0;
     virtual Waker waker() = 0;
+    // Opens the system's file dialog and returns at once. A cancelled dialog finishes the channel
+    // without a path.
+    virtual Receiver<Result<std::string>> choose_file(FileFilter filter) = 0;
 };
 
 }  // namespace kestil::gui

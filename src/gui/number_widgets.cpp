@@ -103,9 +103,9 @@ Response number_field(Ui& ui, std::string_view name, double& value, const Number
     Window& window = ui.window();
     WidgetMemory& memory = window.memory();
     const Id id = ui.id(name);
-    const Vec2 padded =
-        window.lay_out(number_text(value, options), {}).size + ui.style().button_padding * 2;
-    const float width = std::max(padded.x, NARROWEST_FIELD);
+    const auto caption = [&] { return number_text(value, options).append(options.suffix); };
+    const Vec2 padded = window.lay_out(caption(), {}).size + ui.style().button_padding * 2;
+    const float width = options.width > 0 ? options.width : std::max(padded.x, NARROWEST_FIELD);
 
     const bool pressed_again = memory.number_entry.id == id && ui.input().button &&
                                ui.input().pointer &&
@@ -131,7 +131,7 @@ Response number_field(Ui& ui, std::string_view name, double& value, const Number
     if (ui.is_visible(rect)) {
         window.describe(name, rect);
         paint_face(ui, response);
-        ui.painter().text(rect.center(), number_text(value, options), {}, CENTER);
+        ui.painter().text(rect.center(), caption(), {}, CENTER);
     }
     return response;
 }

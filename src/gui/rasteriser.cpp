@@ -9,8 +9,22 @@ namespace {
 
 using Channels = std::array<float, 4>;  // red, green, blue and alpha, from 0 to 255
 
+constexpr std::uint32_t packed(Color color) {
+    return color.r << 16 | color.g << 8 | color.b;
+}
+
+// A pixel of the colour key is either wholly see-through or not at all, so a soft edge that was
+// mixed with it would be a green fringe. The faintest part of an edge is dropped there, and the
+// rest is mixed with a dark shade, which also sets text off against a light desktop.
+constexpr std::uint32_t FAINTEST_OVER_KEY = 56;
+constexpr Color EDGE_SHADE = rgb(48, 60, 24);
+
 std::uint32_t blended(std::uint32_t under, const Channels& color) {
     const auto alpha = static_cast<std::uint32_t>(std::clamp(color[3] + 0.5F, 0.F, 255.F));
+    if (under == packed(COLOUR_KEY)) {
+        if (alpha < FAINTEST_OVER_KEY) return under;
+        under = packed(EDGE_SHADE);
+    }
     const auto mix = [&](int shift, float channel) {
         const auto over = static_cast<std::uint32_t>(std::clamp(channel + 0.5F, 0.F, 255.F));
         return (over * alpha + (under >> shift & 255) * (255 - alpha) + 127) / 255 << shift;
@@ -63,8 +77,7 @@ public:
             const int right = first_centre(std::max(long_side, other), clip.min.x, clip.max.x);
             std::uint32_t* row = pixels + std::ptrdiff_t{y} * stride;
             if (solid) {
-                std::fill(row + left, row + right,
-                          first.color.r << 16 | first.color.g << 8 | first.color.b);
+                std::fill(row + left, row + right, packed(first.color));
                 continue;
             }
             for (int x = left; x < right; ++x) {

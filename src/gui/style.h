@@ -34,6 +34,8 @@ inline constexpr Color TEXT_COLOR = rgb(45, 45, 45);
 inline constexpr Color HINT_COLOR = rgb(135, 135, 135);
 inline constexpr Color LINK_COLOR = rgb(0, 102, 204);
 inline constexpr Color ERROR_COLOR = rgb(170, 0, 0);
+// What `set_green_colour_key` makes see-through.
+inline constexpr Color COLOUR_KEY = rgb(0, 255, 0);
 inline constexpr float TEXT_SIZE = 13;
 inline constexpr float WIDGET_ROUNDING = 5;
 

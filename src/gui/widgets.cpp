@@ -14,7 +14,6 @@ constexpr float SEPARATOR_ROOM = 6;
 constexpr float MARK_SIZE = 15;
 constexpr float MARK_GAP = 6;
 constexpr float MARK_ROUNDING = 3.5F;
-constexpr float PROGRESS_HEIGHT = 20;
 
 // Lays out a button's caption and takes the room for it.
 Response captioned_button(Ui& ui, const TextLayout& caption, const ButtonOptions& options,
@@ -186,8 +185,8 @@ Response image(Ui& ui, const Texture& texture, Vec2 size) {
     return response;
 }
 
-void progress_bar(Ui& ui, float fraction, std::string_view text, float width) {
-    const Rect rect = ui.allocate({width_to_take(ui, width), PROGRESS_HEIGHT});
+void progress_bar(Ui& ui, float fraction, std::string_view text, float width, float height) {
+    const Rect rect = ui.allocate({width_to_take(ui, width), height});
     if (!ui.is_visible(rect)) return;
     const float done = fraction > 0 ? std::min(fraction, 1.F) : 0;
     ui.painter().fill_rect(rect, ui.style().field_fill, WIDGET_ROUNDING);

@@ -53,7 +53,8 @@ bool choose_from(Ui& ui, std::string_view name, float width, const Texts& rows,
 // A line across a column, or an upright one in a row.
 void separator(Ui& ui);
 Response image(Ui& ui, const Texture& texture, Vec2 size);
-void progress_bar(Ui& ui, float fraction, std::string_view text = {}, float width = UNLIMITED);
+void progress_bar(Ui& ui, float fraction, std::string_view text = {}, float width = UNLIMITED,
+                  float height = 20);
 
 // Lays out `count` rows of one height without spacing, and draws only those in view.
 void visible_rows(Ui& ui, std::size_t count, float row_height, FunctionRef<void(std::size_t)> row);
@@ -64,6 +65,8 @@ struct NumberOptions {
     double step = 0;   // 0: continuous
     double speed = 1;  // of a number field, per point dragged
     std::function<std::string(double)> format{};
+    std::string_view suffix{};  // a unit, which is left out while the number is typed
+    float width = 0;            // of a number field; 0: as its text needs
 };
 
 // A number that is changed by dragging it sideways, or by a click and typing.

@@ -44,7 +44,7 @@ void save_backup_profile(App& app) {
 
 void run_backup_profile(App& app, std::string_view entered_name) {
     BackupTabState& state = app.backup;
-    const DateTime now = local_time(app);
+    const DateTime now = local_now(app);
     std::string name = clean_backup_name(entered_name);
     if (name.empty()) name = clean_backup_name(state.current_name);
     if (state.profile.datetime_in_backup_name) name += backup_name_timestamp(now);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/text.h"
 #include "gui/sdl/gl_renderer.h"
 #include "gui/sdl/sdl_window.h"
 
@@ -26,6 +27,21 @@ void set_icon(SDL_Window* window, RgbaPicture& icon) {
                                                  icon.pixels.data(), icon.width * 4);
     SDL_SetWindowIcon(window, surface);
     SDL_DestroySurface(surface);
+}
+
+// Belongs to the dialog's thread until the dialog closes.
+struct FileRequest {
+    SDL_DialogFileFilter filter;
+    Sender<Result<std::string>> answer;
+};
+
+void SDLCALL finish_file_request(void* owned, const char* const* files, int /*filter*/) noexcept {
+    const std::unique_ptr<FileRequest> request(static_cast<FileRequest*>(owned));
+    if (files == nullptr) {
+        request->answer.send(Error{SDL_GetError()});
+    } else if (files[0] != nullptr && files[0][0] != '\0') {
+        request->answer.send(utf8_lossy(files[0]));
+    }
 }
 
 }  // namespace
@@ -107,6 +123,15 @@ void SdlDisplay::set_cursor(Cursor cursor) {
 
 Waker SdlDisplay::waker() {
     return [signal = wake_signal_] { signal->send(); };
+}
+
+Receiver<Result<std::string>> SdlDisplay::choose_file(FileFilter filter) {
+    auto [sender, receiver] = make_channel<Result<std::string>>();
+    auto* request = new FileRequest{{filter.name, filter.extensions}, std::move(sender)};
+    // Without an owner the dialog would open behind a main window that is always on top.
+    SDL_ShowOpenFileDialog(finish_file_request, request, windows_.front()->sdl_window(),
+                           &request->filter, 1, nullptr, false);
+    return std::move(receiver);
 }
 
 bool SdlDisplay::dispatch(const SDL_Event& event) {

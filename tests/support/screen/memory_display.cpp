@@ -69,4 +69,10 @@ std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowT
     return std::make_unique<MemoryWindow>(*this, traits);
 }
 
+Receiver<Result<std::string>> MemoryDisplay::choose_file(gui::FileFilter filter) {
+    auto [sender, receiver] = make_channel<Result<std::string>>();
+    file_dialog = {filter.extensions, std::move(sender)};
+    return std::move(receiver);
+}
+
 }  // namespace kestil

@@ -58,6 +58,14 @@ public:
     gui::Waker waker() override {
         return [] {};
     }
+    Receiver<Result<std::string>> choose_file(gui::FileFilter filter) override;
+
+    struct FileDialog {
+        std::string extensions;
+        Sender<Result<std::string>> answer;
+    };
+    // Resetting it closes the dialog.
+    std::optional<FileDialog> file_dialog;
 
     std::vector<MemoryWindow*> windows;  // oldest first
     MemoryWindow* focused = nullptr;

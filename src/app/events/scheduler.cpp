@@ -1,0 +1,97 @@
+#include "app/events/scheduler.h"
+
+#include "app/events/alerts.h"
+#include "base/text.h"
+#include "core/events/schedule.h"
+
+namespace kestil {
+namespace {
+
+bool play_or_log(App& app, std::string_view path) {
+    const Result<void> played = app.host.play_sound_file(Path(path));
+    if (!played) log_push(app.log, played.error());
+    return static_cast<bool>(played);
+}
+
+Result<void> start_event_program(App& app, std::string_view command_line) {
+    const Result<platform::Command> command = event_command(command_line);
+    if (!command) return Error{command.error()};
+    if (const Result<void> started = app.host.start_program(*command); !started) {
+        return Error{fmt::format("Kestil Event - Failed to start program: {}", started.error())};
+    }
+    return {};
+}
+
+void perform(App& app, const action::PlaySound& sound) {
+    play_or_log(app, sound.path);
+}
+
+void perform(App& app, const action::ShowAlert& alert) {
+    push_alert(app.events, alert.title, alert.text, alert.seconds, app.frame_time);
+}
+
+void perform(App& app, const action::RunProgram& program) {
+    if (const Result<void> started = start_event_program(app, program.command_line); !started) {
+        log_push(app.log, started.error());
+        push_alert(app.events, "Error", started.error(), 0, app.frame_time);
+    }
+}
+
+void perform(App& app, const action::RunBackup& backup) {
+    log_push(app.log, backup.profile);  // BACKUP
+}
+
+void perform(App& app, const action::LogLine& line) {
+    log_push(app.log, line.text);
+}
+
+void run_event_actions(App& app, const std::vector<EventAction>& actions) {
+    for (const EventAction& action : actions) {
+        std::visit([&](const auto& one) { perform(app, one); }, action);
+    }
+}
+
+// A calendar left on the current month moves on with the date; one on another month stays.
+void follow_midnight(std::optional<Date>& calendar_month, Date today) {
+    if (calendar_month && is_same_month(*calendar_month, add_days(today, -1)))
+        calendar_month = today;
+}
+
+}  // namespace
+
+void countdown_expiry_step(App& app) {
+    CountdownTimer& timer = app.events.timer;
+    if (timer.state != TimerState::Running || app.host.unix_millis() < timer.end_ms) return;
+    timer.state = TimerState::Idle;
+    const std::string_view message = trim(timer.message);
+    const std::string text(message.empty() ? TIME_IS_UP : message);
+    log_push(app.log, fmt::format("Countdown finished: {}", text));
+    push_alert(app.events, "Countdown Timer", text, 0, app.frame_time);
+    if (timer.audible && !play_timer_sound(app)) app.host.play_beeps();
+}
+
+void scheduler_step(App& app) {
+    const std::int64_t unix_seconds = app.host.unix_millis() / 1000;
+    const std::int64_t minute = unix_seconds / 60;
+    const std::int64_t minute_before = std::exchange(app.events.last_minute_index, minute);
+    if (minute_before == 0 || minute_before == minute) return;
+
+    const DateTime now = local_time(app, unix_seconds);
+    if (now.hour == 0 && now.minute == 0) follow_midnight(app.calendar_month, now.date);
+    for (ScheduledEvent& event : app.events.events) {
+        if (is_due(event, now)) run_event_actions(app, due_event_actions(event, now, false));
+    }
+}
+
+void run_event_now(App& app, ScheduledEvent& event) {
+    run_event_actions(app, due_event_actions(event, local_now(app), true));
+}
+
+bool play_timer_sound(App& app) {
+    const std::string_view sound = trim(app.events.timer.sound);
+    if (!sound.empty()) return play_or_log(app, sound);
+    app.host.play_beeps();
+    return true;
+}
+
+}  // namespace kestil
