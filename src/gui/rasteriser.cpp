@@ -17,7 +17,7 @@ constexpr std::uint32_t packed(Color color) {
 // mixed with it would be a green fringe. The faintest part of an edge is dropped there, and the
 // rest is mixed with a dark shade, which also sets text off against a light desktop.
 constexpr std::uint32_t FAINTEST_OVER_KEY = 56;
-constexpr Color EDGE_SHADE = rgb(48, 60, 24);
+constexpr Color EDGE_SHADE = rgb(80, 104, 32);
 
 std::uint32_t blended(std::uint32_t under, const Channels& color) {
     const auto alpha = static_cast<std::uint32_t>(std::clamp(color[3] + 0.5F, 0.F, 255.F));

@@ -1,23 +1,11 @@
 #include "platform/clock.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include <gtest/gtest.h>
+
+#include "support/linux/central_european_clock.h"
 
 namespace kestil::platform {
 namespace {
-
-class CentralEuropeanClock : public testing::Test {
-    void SetUp() override {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    void TearDown() override {
-        unsetenv("TZ");
-        tzset();
-    }
-};
 
 TEST_F(CentralEuropeanClock, SkippedTimesDoNotExistAndRepeatedOnesComeFirst) {
     EXPECT_EQ(from_local({{2025, 3, 30}, 2, 30}), std::nullopt);
