@@ -4,9 +4,9 @@
 
 #include <fmt/core.h>
 
+#include "app/events/event_list.h"
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/launching.h"
-#include "app/events/event_list.h"
 #include "app/plugins/plugin_host.h"
 #include "core/store/store_file.h"
 #include "platform/files.h"

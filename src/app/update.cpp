@@ -6,13 +6,13 @@
 #include "app/backup/data_backup_steps.h"
 #include "app/control_panel.h"
 #include "app/events/alerts.h"
-#include "app/pads/hotkey_steps.h"
-#include "app/pads/pads_ui.h"
-#include "app/pads/quick_ui.h"
 #include "app/events/browse.h"
 #include "app/events/clock_window.h"
 #include "app/events/event_list.h"
 #include "app/events/scheduler.h"
+#include "app/pads/hotkey_steps.h"
+#include "app/pads/pads_ui.h"
+#include "app/pads/quick_ui.h"
 #include "app/plugins/plugin_host.h"
 #include "gui/context.h"
 
@@ -64,6 +64,7 @@ void update(App& app, gui::Context& context) {
     load_events(app);
     collect_browsed_file(app);
     countdown_expiry_step(app);
+    collect_event_backups(app);
     scheduler_step(app);
     poll_plugins(app);
     alert_windows_step(app, context);

@@ -197,8 +197,9 @@ private:
         ui_.clipped(area.shrunk({PADDING.x / 2, 0}), [&] {
             if (response.focused || options_.always_show_selection) paint_selection();
             if (text_.empty()) {
-                ui_.painter().text(origin(), options_.hint,
-                                   {.size = options_.text.size, .color = HINT_COLOR});
+                const TextStyle style{.size = options_.text.size, .color = HINT_COLOR};
+                const Wrapping fitted{.width = text_width(), .max_rows = multiline() ? 0U : 1U};
+                ui_.painter().text(origin(), ui_.window().lay_out(options_.hint, style, fitted));
             }
             ui_.painter().text(origin(), *layout_);
             if (response.focused && ui_.window().is_focused()) paint_caret();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "core/backup/profiles.h"
 #include "core/events/events_file.h"
-#include "core/store/store_file.h"
 
 namespace kestil {
 namespace {
@@ -80,14 +80,15 @@ Result<void> replace_events_file(EventsState& state, const Path& folder) {
 void load_events(App& app) {
     EventsState& state = app.events;
     if (std::exchange(state.events_loaded, true)) return;
-    LoadedEvents loaded = read_events_file(data_dir());
+    LoadedEvents loaded = read_events_file(profiles_folder());
     state.events = std::move(loaded.events);
+    state.profile_names = list_backup_profiles(profiles_folder());
     state.file_holds_more = loaded.problem.has_value();
     if (loaded.problem) log_push(app.log, fmt::format("Error loading events: {}", *loaded.problem));
 }
 
 void save_events(App& app) {
-    if (const Result<void> saved = replace_events_file(app.events, data_dir()); !saved) {
+    if (const Result<void> saved = replace_events_file(app.events, profiles_folder()); !saved) {
         log_push(app.log, fmt::format("Error saving events: {}", saved.error()));
     }
 }

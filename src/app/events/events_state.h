@@ -13,6 +13,8 @@
 
 namespace kestil {
 
+struct BackupJobState;
+
 struct AlertPopup {
     std::uint64_t id = 0;
     std::string title;
@@ -41,6 +43,7 @@ struct EventsState {
 
     // The scheduler.
     std::int64_t last_minute_index = 0;  // Unix time in minutes; 0 before the first frame
+    std::vector<std::shared_ptr<BackupJobState>> backup_event_jobs;
 
     std::vector<AlertPopup> alerts;
     std::uint64_t last_alert_id = 0;

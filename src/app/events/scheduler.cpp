@@ -2,6 +2,7 @@
 
 #include "app/events/alerts.h"
 #include "base/text.h"
+#include "core/backup/backup.h"
 #include "core/events/schedule.h"
 
 namespace kestil {
@@ -38,7 +39,20 @@ void perform(App& app, const action::RunProgram& program) {
 }
 
 void perform(App& app, const action::RunBackup& backup) {
-    log_push(app.log, backup.profile);  // BACKUP
+    Result<BackupProfile> profile = read_backup_profile(profiles_folder(), backup.profile);
+    if (!profile) {
+        log_push(app.log, fmt::format("Backup Error: {}", profile.error()));
+        return;
+    }
+    const Path zip_path = backups_dir() / (clean_backup_name(backup.profile) +
+                                           backup_name_timestamp(local_now(app)) + ".zip");
+    log_push(app.log, fmt::format("Backup Event Started: {}", zip_path));
+    app.events.backup_event_jobs.push_back(start_backup({
+        .zip_path = zip_path,
+        .comment = "Kestil Backup Event",
+        .items = std::move(profile->items),
+        .use_folder_structure = profile->use_folder_structure,
+    }));
 }
 
 void perform(App& app, const action::LogLine& line) {
@@ -68,6 +82,13 @@ void countdown_expiry_step(App& app) {
     log_push(app.log, fmt::format("Countdown finished: {}", text));
     push_alert(app.events, "Countdown Timer", text, 0, app.frame_time);
     if (timer.audible && !play_timer_sound(app)) app.host.play_beeps();
+}
+
+void collect_event_backups(App& app) {
+    std::vector<std::string> pending;
+    std::erase_if(app.events.backup_event_jobs,
+                  [&](const auto& job) { return !drain_backup_event_job(pending, *job); });
+    log_push_each(app.log, pending);
 }
 
 void scheduler_step(App& app) {

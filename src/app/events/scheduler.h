@@ -7,6 +7,9 @@ namespace kestil {
 
 void countdown_expiry_step(App& app);
 
+// Logs the backups that events started, each once it has ended.
+void collect_event_backups(App& app);
+
 // Acts once in each new minute. Minutes without a frame are not made up for.
 void scheduler_step(App& app);
 

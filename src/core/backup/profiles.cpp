@@ -1,11 +1,10 @@
 #include "core/backup/profiles.h"
 
 #include <algorithm>
-#include <charconv>
-#include <map>
 
 #include <fmt/core.h>
 
+#include "base/ini.h"
 #include "base/text.h"
 #include "core/store/store_file.h"
 #include "platform/files.h"
@@ -15,14 +14,12 @@ namespace {
 
 constexpr std::string_view TEMPORARY_NAME = "~kestil.tmp";
 
-using Section = std::map<std::string, std::string>;
-
-std::optional<std::int64_t> number_in(const Section& section, const std::string& key) {
+std::optional<std::int64_t> number_in(const IniSection& section, const std::string& key) {
     const auto found = section.find(key);
-    return found == section.end() ? std::nullopt : parse_integer(found->second);
+    return found == section.end() ? std::nullopt : ini_number<std::int64_t>(found->second);
 }
 
-bool profile_flag(const Section& options, const std::string& key, bool otherwise) {
+bool profile_flag(const IniSection& options, const std::string& key, bool otherwise) {
     const std::optional<std::int64_t> number = number_in(options, key);
     return number ? *number > 0 : otherwise;
 }
@@ -50,29 +47,6 @@ Path backups_dir() {
     return data_dir().parent() / "Backups";
 }
 
-void read_keyed_lines(std::string_view bytes,
-                      const std::function<void(const std::string& section, const std::string& key,
-                                               std::string_view value)>& take) {
-    const std::string text = utf8_or_latin1(bytes);
-    std::string section;
-    for (std::string_view line : split_lines(without_byte_order_marks(text))) {
-        line = trim(line);
-        if (line.size() >= 2 && line.starts_with('[') && line.ends_with(']')) {
-            section = to_lower(line.substr(1, line.size() - 2));
-        } else if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
-            take(section, to_lower(trim(line.substr(0, equals))), trim(line.substr(equals + 1)));
-        }
-    }
-}
-
-std::optional<std::int64_t> parse_integer(std::string_view text) {
-    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
-
 Result<void> write_in_profiles_folder(const Path& folder, std::string_view name,
                                       std::string_view text) {
     if (auto created = platform::create_folders(folder); !created) return created;
@@ -80,13 +54,9 @@ Result<void> write_in_profiles_folder(const Path& folder, std::string_view name,
 }
 
 BackupProfile parse_backup_profile(std::string_view bytes) {
-    Section files;
-    Section options;
-    read_keyed_lines(
-        bytes, [&](const std::string& section, const std::string& key, std::string_view value) {
-            if (section == "files") files[key] = value;
-            if (section == "options") options[key] = value;
-        });
+    bytes = without_byte_order_marks(bytes);
+    const IniSection files = read_ini_section(bytes, "files");
+    const IniSection options = read_ini_section(bytes, "options");
 
     BackupProfile profile{
         .prompt_backup_name = profile_flag(options, "promptbackupname", true),
@@ -97,8 +67,8 @@ BackupProfile parse_backup_profile(std::string_view bytes) {
         if (path == files.end()) return profile;
         const bool is_folder =
             number_in(files, fmt::format("type{}", i)) == static_cast<int>(ProfileItemKind::Folder);
-        profile.items.push_back(
-            {path->second, is_folder ? ProfileItemKind::Folder : ProfileItemKind::File});
+        profile.items.push_back({std::string(trim(path->second)),
+                                 is_folder ? ProfileItemKind::Folder : ProfileItemKind::File});
     }
 }
 

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +35,6 @@ struct BackupProfile {
 Path profiles_folder();
 // Documents\Backups, which receives every archive. It is not created here.
 Path backups_dir();
-
-// Calls `take` for each key=value line of UTF-8 or Latin-1 text. Sections and keys come in lower
-// case, keys and values trimmed.
-void read_keyed_lines(std::string_view bytes,
-                      const std::function<void(const std::string& section, const std::string& key,
-                                               std::string_view value)>& take);
-
-// Decimal digits with an optional sign, and nothing else.
-std::optional<std::int64_t> parse_integer(std::string_view text);
 
 // Creates the folder if need be, and replaces the file in one step, through a temporary file that
 // is never listed as a profile.

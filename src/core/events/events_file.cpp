@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/ini.h"
+#include "core/backup/profiles.h"
 #include "platform/files.h"
 
 namespace kestil {
@@ -107,29 +108,26 @@ std::string write_events_text(const std::vector<ScheduledEvent>& events) {
     return text;
 }
 
-Path events_file_path(const Path& data_folder) {
-    return data_folder / "Backup Profiles" / "events.dat";
+Path events_file_path(const Path& folder) {
+    return folder / EVENTS_FILE_NAME;
 }
 
-LoadedEvents read_events_file(const Path& data_folder) {
-    const Path path = events_file_path(data_folder);
+LoadedEvents read_events_file(const Path& folder) {
+    const Path path = events_file_path(folder);
     const Result<std::string> bytes = platform::read_file(path);
     if (bytes) return read_events_text(*bytes);
     if (platform::is_missing(path)) return {};
     return {.problem = bytes.error()};
 }
 
-Result<void> write_events_file(const std::vector<ScheduledEvent>& events, const Path& data_folder) {
-    const Path path = events_file_path(data_folder);
-    if (Result<void> created = platform::create_folders(path.parent()); !created) return created;
-    // Beside events.dat, any other file would be taken for a backup profile.
-    return platform::write_file_whole(path, write_events_text(events), data_folder / "events.tmp");
+Result<void> write_events_file(const std::vector<ScheduledEvent>& events, const Path& folder) {
+    return write_in_profiles_folder(folder, EVENTS_FILE_NAME, write_events_text(events));
 }
 
-Result<void> back_up_events_file(const Path& data_folder) {
-    const Path path = events_file_path(data_folder);
+Result<void> back_up_events_file(const Path& folder) {
+    const Path path = events_file_path(folder);
     if (platform::is_missing(path)) return {};
-    return platform::copy_file(path, data_folder / "events.dat.bak");
+    return platform::copy_file(path, folder.parent() / "events.dat.bak");
 }
 
 }  // namespace kestil

@@ -22,15 +22,16 @@ struct LoadedEvents {
 LoadedEvents read_events_text(std::string_view bytes);
 std::string write_events_text(const std::vector<ScheduledEvent>& events);
 
-Path events_file_path(const Path& data_folder);
+// `folder` is that of the backup profiles.
+Path events_file_path(const Path& folder);
 
 // A missing file is an empty list and no problem.
-LoadedEvents read_events_file(const Path& data_folder);
+LoadedEvents read_events_file(const Path& folder);
 
 // Creates the folder if need be, and replaces the file in one step.
-Result<void> write_events_file(const std::vector<ScheduledEvent>& events, const Path& data_folder);
+Result<void> write_events_file(const std::vector<ScheduledEvent>& events, const Path& folder);
 
-// Copies the file, if there is one, to events.dat.bak in the data folder.
-Result<void> back_up_events_file(const Path& data_folder);
+// Copies the file, if there is one, to events.dat.bak one folder up, where it is no profile.
+Result<void> back_up_events_file(const Path& folder);
 
 }  // namespace kestil
