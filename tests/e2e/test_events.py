@@ -70,9 +70,9 @@ def test_a_browsed_program_and_a_backup_are_run(kestil):
     panel.click_text("Browse", (0, 0, 640, 690))
     dialog = desktop.window("Open")
     dialog.find("Executable Files")
-    desktop.type(desktop.windows_path(program) + "\n")
+    desktop.type(desktop.windows_path(program))
+    desktop.key("Return")
     dialog.wait_closed()
-    panel.find("my tool.exe")
     panel.click(480, panel.find("my tool.exe").center[1])
     desktop.key("End")
     desktop.type(' -x "a b"')
@@ -85,17 +85,13 @@ def test_a_browsed_program_and_a_backup_are_run(kestil):
 def test_the_countdown_shows_on_the_clock_and_ends_with_an_alert(kestil):
     desktop, panel = kestil.desktop, open_events_tab(kestil)
     clock = desktop.window("Kestil Clock")
-    start = panel.find("Start", TIMER).center
-    panel.click_text("5 m", TIMER)
-    desktop.type("0\t5")
-    # The progress bar moves the buttons down.
-    pause = start[0], start[1] + 16
-    panel.click(*start)
-    wait_until(lambda: clock.client.height == 90, "the clock to grow")
-    panel.click(*pause)
-    wait_until(lambda: clock.client.height == 60, "the clock to shrink")
-    panel.click_text("Resume", TIMER)
+    for caption, height in ("Start", 90), ("Pause", 60), ("Resume", 90), ("Reset", 60):
+        panel.click_text(caption, TIMER)
+        wait_until(lambda: clock.client.height == height, f"the clock to follow {caption}")
 
+    panel.click_text("5 m", TIMER)
+    desktop.type("0\t1")
+    panel.click_text("Start", TIMER)
     alert = desktop.window("Countdown Timer")
     alert.find("Time's up!")
     alert.click(190, 117)
