@@ -27,6 +27,19 @@ void set_panel_form(App& app, bool floating, bool shown) {
     save_store(app);
 }
 
+// The user can neither move nor resize it, so it is kept within the monitor.
+void place_docked_panel(const App& app, gui::Window& window, float top, Vec2 size) {
+    const Vec2 monitor = window.monitor_size().value_or(Vec2{gui::UNLIMITED, gui::UNLIMITED});
+    keep_inner_size(window, {std::min(size.x, monitor.x), std::min(size.y, monitor.y)});
+    const Rect whole = window.client_rect();
+    const float hidden = app.show_panel ? 0 : whole.width() - app.store.reveal_px;
+    keep_outer_position(window,
+                        {-hidden, std::max(std::min(top, monitor.y - whole.height()), 0.F)});
+    // What is pushed out of sight would otherwise cover a monitor on the left.
+    window.show_only_part(app.show_panel ? std::nullopt
+                                         : std::optional(Rect{{hidden, 0}, whole.max}));
+}
+
 void tab_button(App& app, Ui& ui, TabId tab, std::string_view caption) {
     if (!tab_visible(app, tab)) return;
     if (selectable(ui, app.current_tab == tab, caption).clicked) app.current_tab = tab;
@@ -94,13 +107,13 @@ void place_control_panel(App& app, gui::Window& window) {
     }
     window.set_always_on_top(!floating || store.always_on_top);
 
-    const bool settling = app.frame_time < app.panel_settle_until;
     const Vec2 position = store.panel_pos.value_or(DEFAULT_POSITION);
-    if (settling) keep_inner_size(window, store.panel_size.value_or(DEFAULT_SIZE));
+    const Vec2 size = store.panel_size.value_or(DEFAULT_SIZE);
     if (!floating) {
-        const float x = app.show_panel ? 0 : store.reveal_px - window.outer_rect().width();
-        keep_outer_position(window, {x, std::max(position.y, 0.F)});
-    } else if (settling) {
+        place_docked_panel(app, window, position.y, size);
+    } else if (app.frame_time < app.panel_settle_until) {
+        window.show_only_part(std::nullopt);
+        keep_inner_size(window, size);
         place_client_area(window, {position.x, std::max(position.y, HIGHEST_CLIENT_TOP)});
     } else {
         store_placement(app, window, store.panel_pos, store.panel_size);

@@ -12,6 +12,7 @@ constexpr gui::Color BORDER_COLOR = gui::rgb(95, 95, 95);
 constexpr float PLACEMENT_TOLERANCE = 1;
 constexpr Vec2 USUAL_MONITOR{1920, 1080};
 constexpr float PARKED_X = -10000;
+constexpr Vec2 RESCUE_POSITION{60, 40};
 constexpr int ICON_WIDTH = 64;
 constexpr int LOGO_WIDTH = 720;
 
@@ -60,11 +61,13 @@ bool is_on_screen(const gui::Window& window) {
     return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
 }
 
-void store_placement(App& app, const gui::Window& window, std::optional<Vec2>& pos,
+void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
                      std::optional<Vec2>& size) {
+    if (!is_on_screen(window)) return;
+    if (!window.is_on_a_monitor()) place_client_area(window, RESCUE_POSITION);
     const Rect inner = window.inner_rect();
     const Vec2 inner_size = window.client_rect().size();
-    if (!is_on_screen(window) || (pos == inner.min && size == inner_size)) return;
+    if (pos == inner.min && size == inner_size) return;
     pos = inner.min;
     size = inner_size;
     app.store_dirty_since = app.frame_time;

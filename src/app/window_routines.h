@@ -31,7 +31,8 @@ Vec2 main_monitor_size(gui::Context& context);
 // A minimised window is parked far off the screen, and that place is not worth keeping.
 bool is_on_screen(const gui::Window& window);
 // Takes over a floating window's client area into the Store's fields, for a delayed save.
-void store_placement(App& app, const gui::Window& window, std::optional<Vec2>& pos,
+// A window whose place is on a monitor that has gone is brought back first.
+void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
                      std::optional<Vec2>& size);
 
 // Loads the textures on its first call. One that does not decode stays null.

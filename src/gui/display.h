@@ -37,6 +37,7 @@ struct WindowStatus {
     float scale = 1;  // the monitor's pixels per point
     bool focused = false;
     bool minimised = false;
+    bool on_a_monitor = true;
 };
 
 // Created hidden; it appears with its first `present`.
@@ -51,6 +52,7 @@ public:
     virtual void take_focus() = 0;
     [[nodiscard]] virtual bool round_corners() = 0;
     virtual void set_green_colour_key(bool see_through) = 0;
+    virtual void show_only_part(std::optional<Rect> part) = 0;
     // Where an input method puts its composition and candidate windows.
     virtual void set_caret_area(Rect area) = 0;
     virtual void present(const Mesh& mesh, const GlyphAtlas& atlas) = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "gui/imgui_types.h"
 #include "gui/ui.h"
@@ -44,6 +45,8 @@ Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body b
     Vec2 offset = window_.memory().scroll_offsets[area_id];
     const Vec2 shown = within(offset, content_before, viewport.size());
     const float scale = window_.pixels_per_point();
+    // One made before this area began is for the area around it.
+    const std::optional<ScrollRequest> outer_request = std::exchange(scroll_request_, {});
     Vec2 content;
     clipped(viewport, [&] {
         const Rect bounds = viewport.moved(Vec2{} - rounded(shown * scale) / scale);
@@ -56,6 +59,7 @@ Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body b
     offset = shown;
     if (options.jump_to) offset.y = *options.jump_to;
     follow_scroll_request(viewport, offset);
+    scroll_request_ = outer_request;
     // The wheel goes to the innermost area that can move; the outer ones end later.
     if (ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && input().pointer &&
         area.clipped_to(visible_rect()).contains(*input().pointer)) {
@@ -86,7 +90,6 @@ void Ui::follow_scroll_request(Rect viewport, Vec2& offset) {
     } else if (rect.max.y > viewport.max.y) {
         offset.y += std::min(rect.max.y - viewport.max.y, rect.min.y - viewport.min.y);
     }
-    scroll_request_.reset();
 }
 
 // Gives the offset after what the user did with the bar.

@@ -77,6 +77,7 @@ void TextEditor::select_line(const TextLayout& layout, std::size_t place) {
 }
 
 void TextEditor::limit_to(std::size_t char_count) {
+    if (caret_ > char_count) typing_ = false;
     anchor_ = std::min(anchor_, char_count);
     caret_ = std::min(caret_, char_count);
 }

@@ -119,6 +119,14 @@ void Window::set_traits(const WindowTraits& traits) {
     read_status();
 }
 
+void Window::show_only_part(std::optional<Rect> part) {
+    if (part) {
+        part = Rect{limited(part->min * scale_, 0, LARGEST_WINDOW_PIXELS),
+                    limited(part->max * scale_, 0, LARGEST_WINDOW_PIXELS)};
+    }
+    if (std::exchange(shown_part_, part) != part) native_->show_only_part(part);
+}
+
 std::optional<bool> Window::round_corners_once() {
     if (std::exchange(corners_requested_, true)) return std::nullopt;
     return native_->round_corners();
@@ -144,7 +152,13 @@ void Window::read_status() {
     if (scale_before == 0 || scale_before == scale_) return;
 
     // A new zoom or monitor keeps the window's size in points, so that its content still fits.
+    const WindowStatus arrived = status_;
     set_inner_size(pixels_before / scale_before);
+    // A window is on the monitor under its middle. Were the new size to put that back on the
+    // monitor it came from, it would grow and shrink for ever.
+    if (status_.scale != arrived.scale) {
+        set_outer_position((arrived.outer.center() - status_.outer.size() / 2) / scale_);
+    }
 }
 
 void Window::begin_frame() {

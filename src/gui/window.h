@@ -65,6 +65,7 @@ public:
     std::optional<Vec2> monitor_size() const;
     bool is_focused() const { return status_.focused; }
     bool is_minimised() const { return status_.minimised; }
+    bool is_on_a_monitor() const { return status_.on_a_monitor; }
     bool close_requested() const { return input_.close_requested; }
     FrameInput& input() { return input_; }
 
@@ -76,6 +77,8 @@ public:
     void take_focus() { wants_focus_ = true; }
     void close() { input_.close_requested = true; }
     void set_green_colour_key(bool see_through) { native_->set_green_colour_key(see_through); }
+    // Of a frameless window, in its own coordinates; none for all of it.
+    void show_only_part(std::optional<Rect> part);
     // Asks the system on the first call and gives its answer; later calls give none.
     std::optional<bool> round_corners_once();
     // The shape of the mouse cursor for this frame.
@@ -137,6 +140,7 @@ private:
     WindowSpec spec_;
     WindowStatus status_;
     float scale_ = 0;
+    std::optional<Rect> shown_part_;  // in pixels
     bool corners_requested_ = false;
     bool wants_focus_ = false;
 

@@ -2,8 +2,12 @@
 // their handle: a look-up by title could find another program's window.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "base/geometry.h"
 
 namespace kestil::platform {
 
@@ -16,8 +20,25 @@ using WindowHandle = void*;
 // Makes the window's pure green pixels see-through, or opaque again.
 void set_green_colour_key(WindowHandle window, bool see_through);
 
+// The rest of the window is neither seen nor hit by the mouse. None: all of it again.
+void show_only_part(WindowHandle window, std::optional<Rect> pixels);
+
 // Gives the window the keyboard even while another program is in front.
 void take_foreground(WindowHandle window);
+
+// At log-off and shut-down the system closes no window: it gives notice, then ends the process.
+// While this exists, that notice calls `last_words` on this thread, after which the process ends.
+class LogOffWatch {
+public:
+    explicit LogOffWatch(std::function<void()> last_words);
+    ~LogOffWatch();
+    LogOffWatch(const LogOffWatch&) = delete;
+    LogOffWatch& operator=(const LogOffWatch&) = delete;
+
+private:
+    std::function<void()> last_words_;
+    [[maybe_unused]] WindowHandle listener_ = nullptr;
+};
 
 // Files of the system's fonts that cover scripts and symbols the built-in fonts lack, best first.
 // Some may not exist.

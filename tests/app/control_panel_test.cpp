@@ -38,6 +38,36 @@ TEST(ControlPanel, HidesUndocksAndKeepsWhereItWasLeft) {
     EXPECT_FALSE(screen.saved_store().panel_floating);
 }
 
+TEST(ControlPanel, StaysWithinReachOnAnyMonitors) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.panel_floating = true;
+    store.panel_pos = Vec2{2500, 100};
+    App& app = screen.start(store);
+    MemoryWindow& panel = screen.main_window();
+    screen.advance(1);
+    EXPECT_EQ(panel.inner.min, (Vec2{60, 40})) << "its monitor has gone";
+
+    screen.display.left_monitor_scale = 1.5F;
+    panel.inner = Rect::at({-500, 500}, {920, 690});
+    for (int i = 0; i < 3; ++i) {
+        screen.frame();
+        EXPECT_EQ(panel.inner.size(), (Vec2{1380, 1035})) << "it lies across two monitors";
+    }
+
+    screen.click("Hide");
+    screen.advance(1);
+    EXPECT_EQ(panel.outer().max, (Vec2{15, 1080}));
+    EXPECT_EQ(panel.shown_part, (Rect{{1365, 0}, {1380, 1035}}));
+
+    screen.display.left_monitor_scale.reset();
+    screen.display.scale = 1.5F;
+    app.store.large_font = app.show_panel = true;
+    screen.advance(1);
+    EXPECT_EQ(panel.outer(), Rect::at({0, 0}, {1794, 1080}));
+    EXPECT_FALSE(panel.shown_part);
+}
+
 TEST(ControlPanel, OffersOnlyVisibleTabsAndLeavesAHiddenOne) {
     AppScreen screen;
     Store store = AppScreen::quiet_store();

@@ -10,6 +10,7 @@ def test_first_start_docks_the_panel_and_exit_saves(kestil):
     panel = kestil.start()
     wait_until(lambda: panel.outer == (0, 40, 920, 690), lambda: f"a docked {panel}")
     assert panel.topmost
+    wait_until(lambda: panel.pixel(900, 5) == (212, 212, 212), "the first frame to be whole")
     kestil.exit()
 
     lines = kestil.log().splitlines()
@@ -34,6 +35,18 @@ def test_floating_panel_comes_back_where_it_was_left(kestil):
     wait_until(lambda: panel.outer == (0, left_at[1], 920, 690), lambda: f"a docked {panel}")
     kestil.click_header("Hide")
     wait_until(lambda: panel.outer.x == -910, "the panel to hide")
+    wait_until(lambda: panel.pixel(914, 300) == (105, 105, 105), "its strip to show")
+    kestil.desktop.key("Control_L", "Control_L", "Shift_L")
+    panel.find("Undock")
+
+
+def test_logging_off_saves_as_exit_does(kestil):
+    panel = kestil.start()
+    panel.find("Note 1")
+    kestil.desktop.ask("log off", panel.handle)
+    kestil.wait_for_exit()
+    assert kestil.log().endswith("Kestil Shutdown\n")
+    assert kestil.store()["notebook"]
 
 
 def test_damaged_settings_are_reported_and_left_alone(kestil):

@@ -115,6 +115,19 @@ TEST(ScrollArea, DrawsOnlyRowsInViewAndFollowsWheelAndBar) {
     EXPECT_TRUE(page.shows("9999"));
 }
 
+TEST(ScrollArea, StaysWhereItIsWhileAFieldAboveItIsTypedInto) {
+    std::string text;
+    Page page([&](Ui& ui) {
+        text_field(ui, "field", text);
+        ui.scroll_area("list", {.height = 100}, [&] {
+            for (int i = 0; i < 50; ++i) label(ui, std::to_string(i));
+        });
+    });
+    page.scroll_to("list", "49");
+    page.fill("field", "a");
+    EXPECT_TRUE(page.shows("49"));
+}
+
 TEST(Popups, MenusAndListsChooseOnceAndCloseWithoutClickingThrough) {
     std::vector<std::string> chosen;
     Page page([&](Ui& ui) {

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include "gui/sdl/sdl_display.h"
+#include "platform/window.h"
 
 namespace kestil::gui {
 namespace {
@@ -41,6 +42,7 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     void run() {
+        const platform::LogOffWatch log_off([this] { application_.on_exit(); });
         while (!closed_) {
             const double wait = std::clamp(due_ - now(), 0., LONGEST_WAIT);
             waiting_ = true;

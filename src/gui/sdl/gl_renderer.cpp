@@ -10,6 +10,7 @@ struct GlRenderer::Functions {
     decltype(&gl##name) name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name))
     KESTIL_GL(BindTexture);
     KESTIL_GL(BlendFunc);
+    KESTIL_GL(Clear);
     KESTIL_GL(ColorPointer);
     KESTIL_GL(DeleteTextures);
     KESTIL_GL(DrawElements);
@@ -71,6 +72,9 @@ void GlRenderer::draw(SDL_Window* window, const Mesh& mesh, const GlyphAtlas& at
 
 void GlRenderer::set_up_frame(const Mesh& mesh) {
     gl_->Viewport(0, 0, mesh.width, mesh.height);
+    // Every pixel is painted over, but some drivers learn a window's new size only in the first
+    // drawing call, and carry that one out at the old size.
+    gl_->Clear(GL_COLOR_BUFFER_BIT);
     gl_->MatrixMode(GL_PROJECTION);
     gl_->LoadIdentity();
     gl_->Ortho(0, mesh.width, mesh.height, 0, -1, 1);

@@ -97,6 +97,9 @@ WindowStatus SdlWindow::ask_status() const {
     status.outer = {status.inner.min - vec(left, top), status.inner.max + vec(right, bottom)};
     if (SDL_Rect bounds; SDL_GetDisplayBounds(SDL_GetDisplayForWindow(window_), &bounds)) {
         status.monitor_size = vec(bounds.w, bounds.h);
+        // It is the monitor under the window's middle, or else the nearest.
+        status.on_a_monitor =
+            status.outer.overlaps(Rect::at(vec(bounds.x, bounds.y), vec(bounds.w, bounds.h)));
     }
     if (const float scale = SDL_GetWindowDisplayScale(window_); scale > 0) status.scale = scale;
     const SDL_WindowFlags flags = SDL_GetWindowFlags(window_);
@@ -148,6 +151,11 @@ bool SdlWindow::round_corners() {
 
 void SdlWindow::set_green_colour_key(bool see_through) {
     platform::set_green_colour_key(handle(), see_through);
+    exposed = true;
+}
+
+void SdlWindow::show_only_part(std::optional<Rect> part) {
+    platform::show_only_part(handle(), part);
     exposed = true;
 }
 

@@ -26,6 +26,7 @@ public:
     void take_focus() override;
     bool round_corners() override;
     void set_green_colour_key(bool see_through) override;
+    void show_only_part(std::optional<Rect> part) override;
     void set_caret_area(Rect area) override;
     void present(const Mesh& mesh, const GlyphAtlas& atlas) override;
 

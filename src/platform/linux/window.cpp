@@ -9,7 +9,14 @@ bool request_rounded_corners(WindowHandle) {
 
 void set_green_colour_key(WindowHandle, bool) {}
 
+void show_only_part(WindowHandle, std::optional<Rect>) {}
+
 void take_foreground(WindowHandle) {}
+
+// Here the notice is a signal, which SDL reports as a request to quit.
+LogOffWatch::LogOffWatch(std::function<void()>) {}
+
+LogOffWatch::~LogOffWatch() = default;
 
 std::vector<std::string> fallback_font_files() {
     return {

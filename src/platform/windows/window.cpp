@@ -1,10 +1,23 @@
 #include "platform/window.h"
 
+#include "platform/thread.h"
 #include "platform/windows/win32.h"
 
 #include <dwmapi.h>
 
 namespace kestil::platform {
+namespace {
+
+LRESULT CALLBACK listen_for_log_off(HWND window, UINT message, WPARAM ending,
+                                    LPARAM reason) noexcept {
+    if (message != WM_ENDSESSION || !ending) return DefWindowProcW(window, message, ending, reason);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    (*reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(window, GWLP_USERDATA)))();
+    // The notice can arrive in the middle of a frame, which must not go on after that.
+    exit_process(0);
+}
+
+}  // namespace
 
 bool request_rounded_corners(WindowHandle window) {
     // DWMWA_WINDOW_CORNER_PREFERENCE and DWMWCP_ROUND, which our headers predate.
@@ -21,6 +34,16 @@ void set_green_colour_key(WindowHandle window, bool see_through) {
                       see_through ? style | WS_EX_LAYERED : style & ~WS_EX_LAYERED);
     if (see_through) SetLayeredWindowAttributes(hwnd, RGB(0, 255, 0), 255, LWA_COLORKEY);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+void show_only_part(WindowHandle window, std::optional<Rect> pixels) {
+    HRGN region = nullptr;
+    if (pixels) {
+        region = CreateRectRgn(static_cast<int>(pixels->min.x), static_cast<int>(pixels->min.y),
+                               static_cast<int>(pixels->max.x), static_cast<int>(pixels->max.y));
+    }
+    // A region that the system takes is its own from then on.
+    if (!SetWindowRgn(static_cast<HWND>(window), region, TRUE) && region) DeleteObject(region);
 }
 
 void take_foreground(WindowHandle window) {
@@ -46,6 +69,23 @@ void take_foreground(WindowHandle window) {
     BringWindowToTop(hwnd);
     SetForegroundWindow(hwnd);
     AttachThreadInput(GetCurrentThreadId(), front_thread, FALSE);
+}
+
+// The notice goes to every top-level window, also to one that is never shown.
+LogOffWatch::LogOffWatch(std::function<void()> last_words) : last_words_(std::move(last_words)) {
+    WNDCLASSW kind{};
+    kind.lpfnWndProc = listen_for_log_off;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.lpszClassName = L"KestilLogOffWatch";
+    RegisterClassW(&kind);
+    const HWND listener = CreateWindowExW(WS_EX_TOOLWINDOW, kind.lpszClassName, L"", WS_POPUP, 0, 0,
+                                          0, 0, nullptr, nullptr, kind.hInstance, nullptr);
+    SetWindowLongPtrW(listener, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&last_words_));
+    listener_ = listener;
+}
+
+LogOffWatch::~LogOffWatch() {
+    DestroyWindow(static_cast<HWND>(listener_));
 }
 
 std::vector<std::string> fallback_font_files() {

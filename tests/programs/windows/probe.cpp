@@ -98,6 +98,16 @@ Answer close_window(const Fields& fields) {
     return done_if(PostMessageW(window_from(fields.at(0)), WM_CLOSE, 0, 0));
 }
 
+// Tells the window's program what the system tells it at log-off.
+Answer log_off(const Fields& fields) {
+    const WNDENUMPROC tell = [](HWND window, LPARAM) -> BOOL {
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        return TRUE;
+    };
+    EnumThreadWindows(GetWindowThreadProcessId(window_from(fields.at(0)), nullptr), tell, 0);
+    return Fields();
+}
+
 Answer activate_window(const Fields& fields) {
     return done_if(SetForegroundWindow(window_from(fields.at(0))));
 }
@@ -160,6 +170,7 @@ Answer serve(const std::string& line) {
         {"windows", list_windows}, {"processes", list_processes}, {"end", end_process},
         {"close", close_window},   {"activate", activate_window}, {"drop", drop_files},
         {"set", set_user_value},   {"type", type_text},           {"key", key_state},
+        {"log off", log_off},
     };
     std::istringstream input(line);
     std::string name;

@@ -26,8 +26,15 @@ Rect MemoryWindow::outer() const {
 }
 
 gui::WindowStatus MemoryWindow::status() {
-    return {inner,    outer(), display_.monitor_size, display_.scale, display_.focused == this,
-            minimised};
+    const Vec2 size = display_.monitor_size;
+    const bool on_left = display_.left_monitor_scale && inner.center().x < 0;
+    return {.inner = inner,
+            .outer = outer(),
+            .monitor_size = size,
+            .scale = on_left ? *display_.left_monitor_scale : display_.scale,
+            .focused = display_.focused == this,
+            .minimised = minimised,
+            .on_a_monitor = outer().overlaps(Rect::at({on_left ? -size.x : 0, 0}, size))};
 }
 
 void MemoryWindow::set_outer_position(Vec2 position) {

@@ -27,6 +27,7 @@ public:
     void take_focus() override;
     bool round_corners() override;
     void set_green_colour_key(bool on) override { see_through = on; }
+    void show_only_part(std::optional<Rect> part) override { shown_part = part; }
     void set_caret_area(Rect /*area*/) override {}
     void present(const gui::Mesh& shown, const gui::GlyphAtlas& glyphs) override;
     void begin_description() override { captions.clear(); }
@@ -40,6 +41,7 @@ public:
     Rect inner{{100, 100}, {300, 300}};
     bool minimised = false;
     bool see_through = false;
+    std::optional<Rect> shown_part;
     int presents = 0;
     std::vector<Caption> captions;
 
@@ -71,6 +73,8 @@ public:
     MemoryWindow* focused = nullptr;
     Vec2 monitor_size{1920, 1080};
     float scale = 1;
+    // With this there is a second monitor of the same size, on the left.
+    std::optional<float> left_monitor_scale;
     bool rounds_corners = true;
     // Off for benchmarks, which measure the frame and not its description.
     bool keeps_captions = true;
