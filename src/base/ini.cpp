@@ -6,7 +6,7 @@ IniSection read_ini_section(std::string_view bytes, std::string_view name) {
     const std::string text = utf8_or_latin1(bytes);
     IniSection section;
     bool inside = false;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : split_lines(without_byte_order_marks(text))) {
         while (line.ends_with('\r')) line.remove_suffix(1);
         const std::string_view trimmed = trim(line);
         if (trimmed.starts_with('[') && trimmed.ends_with(']')) {
