@@ -8,7 +8,8 @@ namespace kestil {
 namespace {
 
 std::vector<Pad> five_thousand_icons() {
-    constexpr const char* WORDS[] = {"Photo", "Editor", "Mail", "Visual", "Café", "Terminal", "Notes"};
+    constexpr const char* WORDS[] = {"Photo", "Editor",   "Mail", "Visual",
+                                     "Café",  "Terminal", "Notes"};
     std::vector<Pad> pads;
     for (std::size_t i = 0; i < 5000; ++i) {
         if (i % 500 == 0) pads.push_back({fmt::format("Pad {}", pads.size())});
@@ -20,10 +21,15 @@ std::vector<Pad> five_thousand_icons() {
 
 void search(benchmark::State& state, const char* query) {
     const std::vector<Pad> pads = five_thousand_icons();
-    for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(quick_search(pads, query));
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(quick_search(pads, query));
 }
-BENCHMARK_CAPTURE(search, all, "a")->Name("quick_search, 5000 icons, all match (at most 2 ms)")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, some, "edit ml")->Name("quick_search, 5000 icons, two words (at most 2 ms)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, all, "a")
+    ->Name("quick_search, 5000 icons, all match (at most 2 ms)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, some, "edit ml")
+    ->Name("quick_search, 5000 icons, two words (at most 2 ms)")
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration is one event of an endless Ctrl, Ctrl, N, X.
 void key_event(benchmark::State& state) {
@@ -31,8 +37,8 @@ void key_event(benchmark::State& state) {
     HotkeyState machine{.hotkey_keys = hotkey_keys_of({})};
     std::size_t event = 0;
     for ([[maybe_unused]] auto iteration : state) {
-        benchmark::DoNotOptimize(
-            hotkey_on_key(machine, KEYS[event / 2 % 4], event % 2 == 0, 0.01 * static_cast<double>(event)));
+        benchmark::DoNotOptimize(hotkey_on_key(machine, KEYS[event / 2 % 4], event % 2 == 0,
+                                               0.01 * static_cast<double>(event)));
         ++event;
     }
 }

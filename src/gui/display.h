@@ -49,6 +49,7 @@ public:
     virtual void set_traits(const WindowTraits& traits) = 0;
     virtual void set_inner_size(Vec2 size) = 0;
     virtual void set_outer_position(Vec2 position) = 0;
+    // Now, or as it appears. It gives the keyboard back when it closes.
     virtual void take_focus() = 0;
     [[nodiscard]] virtual bool round_corners() = 0;
     virtual void set_green_colour_key(bool see_through) = 0;

@@ -323,8 +323,6 @@ void Window::present() {
         native_->present(mesh_, context_.fonts().atlas());
         std::swap(mesh_, shown_);
     }
-    // Only now is a new window on the screen and able to take the keyboard.
-    if (std::exchange(wants_focus_, false)) native_->take_focus();
 }
 
 Painter Window::foreground() {

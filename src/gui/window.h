@@ -74,7 +74,7 @@ public:
     void set_outer_position(Vec2 position);
     void set_decorated(bool decorated);
     void set_always_on_top(bool always_on_top);
-    void take_focus() { wants_focus_ = true; }
+    void take_focus() { native_->take_focus(); }
     void close() { input_.close_requested = true; }
     void set_green_colour_key(bool see_through) { native_->set_green_colour_key(see_through); }
     // Of a frameless window, in its own coordinates; none for all of it.
@@ -142,7 +142,6 @@ private:
     float scale_ = 0;
     std::optional<Rect> shown_part_;  // in pixels
     bool corners_requested_ = false;
-    bool wants_focus_ = false;
 
     FrameInput input_;
     Focus focus_;

@@ -40,6 +40,12 @@ private:
     [[maybe_unused]] WindowHandle listener_ = nullptr;
 };
 
+// The window that has the keyboard, of whichever program.
+WindowHandle foreground_window();
+// If `window` has the keyboard, passes it to `heir`. Left to itself, the system would pick another
+// of our windows, hidden above the screen as it may be.
+void hand_on_foreground(WindowHandle window, WindowHandle heir);
+
 // Files of the system's fonts that cover scripts and symbols the built-in fonts lack, best first.
 // Some may not exist.
 std::vector<std::string> fallback_font_files();

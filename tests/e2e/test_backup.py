@@ -155,7 +155,7 @@ def test_a_link_is_skipped_and_a_failed_write_keeps_the_older_archive(tmp_path):
 
 
 @pytest.mark.parametrize("case", ["large file", "large archive", "many entries"])
-def test_zip64(desktop, tmp_path, case):
+def test_zip64(tmp_path, case):
     source, archive = tmp_path / "source", tmp_path / "a.zip"
     if case == "large file":
         make_sparse(source / "zeros", 4 * GIB + 5)
@@ -167,7 +167,7 @@ def test_zip64(desktop, tmp_path, case):
         make_files(source, {f"{n % 100}/{n}": b"x" for n in range(66_000)})
         arguments, expected = [source], (66_101, 66_000)
 
-    assert desktop.run(built_program("backup"), archive, *arguments).wait() == 0
+    subprocess.run([LINUX_BACKUP, archive, *map(str, arguments)], check=True)
     with zipfile.ZipFile(archive) as packed:
         entries = packed.infolist()
         assert (len(entries), sum(entry.file_size for entry in entries)) == expected

@@ -68,6 +68,7 @@ SdlWindow::SdlWindow(SdlDisplay& display, SDL_Window* window, WindowTraits trait
 
 SdlWindow::~SdlWindow() {
     std::erase(display_.windows_, this);
+    platform::hand_on_foreground(handle(), focus_taken_from_);
     SDL_HideWindow(window_);
     display_.closed_.push_back(window_);
 }
@@ -141,6 +142,12 @@ void SdlWindow::set_outer_position(Vec2 position) {
 }
 
 void SdlWindow::take_focus() {
+    focus_taken_from_ = platform::foreground_window();
+    focus_wanted_ = true;
+    if (shown_) come_to_front();
+}
+
+void SdlWindow::come_to_front() {
     platform::take_foreground(handle());
     SDL_RaiseWindow(window_);
 }
@@ -169,6 +176,7 @@ void SdlWindow::present(const Mesh& mesh, const GlyphAtlas& atlas) {
     if (!std::exchange(shown_, true)) {
         SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, traits_.focus_when_shown ? "1" : "0");
         SDL_ShowWindow(window_);
+        if (focus_wanted_) come_to_front();
     }
     if (gl_ != nullptr) {
         gl_->draw(window_, mesh, atlas);

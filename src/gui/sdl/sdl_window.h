@@ -36,6 +36,7 @@ public:
 private:
     platform::WindowHandle handle() const;
     WindowStatus ask_status() const;
+    void come_to_front();
     void blit(const Mesh& mesh, const GlyphAtlas& atlas);
 
     SdlDisplay& display_;
@@ -45,6 +46,8 @@ private:
     // Asking costs several system calls, so the answer is kept until the window changes.
     std::optional<WindowStatus> status_;
     bool shown_ = false;
+    bool focus_wanted_ = false;
+    platform::WindowHandle focus_taken_from_ = nullptr;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -18,6 +18,12 @@ LogOffWatch::LogOffWatch(std::function<void()>) {}
 
 LogOffWatch::~LogOffWatch() = default;
 
+WindowHandle foreground_window() {
+    return nullptr;
+}
+
+void hand_on_foreground(WindowHandle /*window*/, WindowHandle /*heir*/) {}
+
 std::vector<std::string> fallback_font_files() {
     return {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -36,9 +36,10 @@ void keyboard_hook_thread(const KeyFilter& filter, const Sender<bool>& hook_read
 std::optional<MousePoll> poll_mouse() {
     POINT cursor;
     if (!GetCursorPos(&cursor)) return std::nullopt;
-    // The key states are those of the physical buttons.
-    const bool left = key_is_down(VK_LBUTTON);
-    const bool right = key_is_down(VK_RBUTTON);
+    // These are the physical buttons. The lowest bit tells of a click that came and went since the
+    // last sample, as a tap on a touchpad does.
+    const bool left = GetAsyncKeyState(VK_LBUTTON) != 0;
+    const bool right = GetAsyncKeyState(VK_RBUTTON) != 0;
     const bool swapped = (left || right) && GetSystemMetrics(SM_SWAPBUTTON) != 0;
     return MousePoll{static_cast<float>(cursor.x), static_cast<float>(cursor.y),
                      swapped ? right : left, swapped ? left : right};

@@ -88,6 +88,15 @@ LogOffWatch::~LogOffWatch() {
     DestroyWindow(static_cast<HWND>(listener_));
 }
 
+WindowHandle foreground_window() {
+    return GetForegroundWindow();
+}
+
+void hand_on_foreground(WindowHandle window, WindowHandle heir) {
+    if (heir != nullptr && GetForegroundWindow() == window)
+        SetForegroundWindow(static_cast<HWND>(heir));
+}
+
 std::vector<std::string> fallback_font_files() {
     constexpr std::string_view NAMES[] = {
         "segoeui.ttf",   // Arabic, Hebrew, Armenian, Georgian
