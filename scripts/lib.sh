@@ -14,6 +14,10 @@ die() {
     exit 1
 }
 
+source_folder() { # name sha256
+    echo "$KESTIL_CACHE/sources/$1-${2:0:12}"
+}
+
 # Keeps whatever runs next away from the user's files and display. Sets `scratch` to a folder that
 # is removed on exit.
 leave_real_home() {

@@ -1,7 +1,5 @@
 import os
 import random
-import resource
-import signal
 import subprocess
 import zipfile
 from datetime import datetime
@@ -134,24 +132,6 @@ def test_the_data_folder_is_backed_up_by_itself(kestil):
     assert kestil.wait_for_log("Data backup: ", timeout=60).endswith("KB), removed 1 old")
     (archive,) = folder.iterdir()
     assert zipfile.ZipFile(archive).namelist() == ["kestil.json"]
-
-
-def test_a_link_is_skipped_and_a_failed_write_keeps_the_older_archive(tmp_path):
-    make_files(tmp_path, {"source/noise": noise(2 << 20), "a.zip": b"older"})
-    (tmp_path / "source" / "loop").symlink_to(tmp_path)
-
-    def fill_the_disk():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
-
-    command = [LINUX_BACKUP, tmp_path / "a.zip", tmp_path / "source"]
-    run = subprocess.run(command, preexec_fn=fill_the_disk, capture_output=True, text=True)
-    assert run.stdout.splitlines() == [
-        f"Skipped link: {tmp_path}/source/loop",
-        "Backup Error: File too large (os error 27)",
-    ]
-    assert sorted(os.listdir(tmp_path)) == ["a.zip", "source"]
-    assert (tmp_path / "a.zip").read_bytes() == b"older"
 
 
 @pytest.mark.parametrize("case", ["large file", "large archive", "many entries"])

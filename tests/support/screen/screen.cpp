@@ -22,6 +22,7 @@ Screen::Screen(const gui::WindowSpec& main_window, std::function<void(gui::Conte
 
 void Screen::frame() {
     now += FRAME_SECONDS;
+    ++frames;
     context.run_frame(now, [&] { update_(context); });
     closed = closed || context.main_window_closed();
 }

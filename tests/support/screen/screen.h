@@ -64,6 +64,7 @@ public:
     MemoryDisplay display;
     gui::Context context;
     double now = 0;
+    int frames = 0;
     MousePoll mouse{.x = 1500, .y = 900};
     bool closed = false;
 
