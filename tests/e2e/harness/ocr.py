@@ -7,7 +7,6 @@ phrases here, and each is read by itself, only when needed and only once.
 import atexit
 import ctypes
 import functools
-import os
 import re
 
 import numpy as np
@@ -190,8 +189,10 @@ def _read_line(grey, size, zoom):
 
 @functools.cache
 def _tesseract():
-    os.environ["OMP_THREAD_LIMIT"] = "1"
     library = ctypes.CDLL("libtesseract.so.5")
+    # Its OpenMP threads spin while they wait, which starves a busy machine. The environment is read
+    # too early to help: Pillow has loaded the runtime by now.
+    ctypes.CDLL("libgomp.so.1").omp_set_max_active_levels(0)
     library.TessBaseAPICreate.restype = ctypes.c_void_p
     library.TessBaseAPIGetTsvText.restype = ctypes.c_void_p
     engine = ctypes.c_void_p(library.TessBaseAPICreate())
