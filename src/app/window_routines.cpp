@@ -53,10 +53,6 @@ void place_client_area(gui::Window& window, Vec2 position) {
     window.set_outer_position(position - (window.inner_rect().min - window.outer_rect().min));
 }
 
-Vec2 main_monitor_size(gui::Context& context) {
-    return context.main_window().monitor_size().value_or(Vec2{1920, 1080});
-}
-
 bool is_on_screen(const gui::Window& window) {
     return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
 }

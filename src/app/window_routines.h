@@ -25,9 +25,6 @@ void keep_inner_size(gui::Window& window, Vec2 size);
 void keep_outer_position(gui::Window& window, Vec2 position);
 void place_client_area(gui::Window& window, Vec2 position);
 
-// Of the monitor that holds the Control Panel; a common size when the system names none.
-Vec2 main_monitor_size(gui::Context& context);
-
 // A minimised window is parked far off the screen, and that place is not worth keeping.
 bool is_on_screen(const gui::Window& window);
 // Takes over a floating window's client area into the Store's fields, for a delayed save.

@@ -25,31 +25,31 @@ def wait_for_bottom(window, y):
 
 def test_a_docked_pad_follows_the_mouse_and_leaves_the_keyboard_alone(kestil):
     desktop = kestil.desktop
-    panel = kestil.start({**QUIET, "pads": [pad("Tools", [])]})
+    panel = kestil.start({**QUIET, "pads": [pad("Tools", [], 1050)]})
     tools = desktop.window("Tools")
     desktop.run("notepad")
     notepad = desktop.window("Untitled - Notepad")
     notepad.activate()
     wait_for_bottom(tools, 10)
 
-    desktop.move(1500, 0)
+    desktop.move(1700, 0)
     wait_for_bottom(tools, 28)
-    desktop.double_click(1500, 0)
+    desktop.double_click(1700, 0)
     wait_for_bottom(tools, 440)
-    desktop.right_click(300, 0)
+    desktop.right_click(1100, 0)
     wait_for_bottom(tools, 28)
-    desktop.move(300, 15)
+    desktop.move(1100, 15)
     wait_until(lambda: tools.pixel(100, 430) == (255, 255, 0), "a yellow strip")
     desktop.move(1500, 900)
     wait_for_bottom(tools, 10)
 
     notepad.activate()
-    desktop.move(1500, 0)
+    desktop.move(1700, 0)
     wait_for_bottom(tools, 28)
     assert notepad.foreground
-    desktop.click(300, 15)
+    desktop.click(1100, 15)
     wait_for_bottom(tools, 440)
-    desktop.right_click(0, 900)
+    desktop.right_click(0, 1000)
     wait_until(lambda: panel.outer.x == 0, "the Control Panel to come out")
 
 

@@ -58,7 +58,7 @@ void push_error_alert(App& app, std::string text) {
 }
 
 void alert_windows_step(App& app, gui::Context& context) {
-    const Vec2 monitor = main_monitor_size(context);
+    const Vec2 monitor = monitor_size(context);
     for (AlertPopup& alert : std::exchange(app.events.alerts, {})) {
         bool closed = alert.close_at && app.frame_time >= *alert.close_at;
         context.show_window(gui::Id("alert").with(alert.id), alert_spec(alert, monitor),

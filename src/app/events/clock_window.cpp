@@ -76,7 +76,7 @@ void clock_window_step(App& app, gui::Context& context) {
                          .inner_size = shows_countdown(app) ? SIZE_WITH_COUNTDOWN : CLOCK_SIZE};
     if (!app.clock.open) {
         spec.outer_position =
-            app.store.clock_pos.value_or(Vec2{main_monitor_size(context).x, 0} + FIRST_POSITION);
+            app.store.clock_pos.value_or(Vec2{monitor_size(context).x, 0} + FIRST_POSITION);
     }
     context.show_window("clock", spec, [&](Ui& ui) { clock_viewport_ui(app, ui); });
 }

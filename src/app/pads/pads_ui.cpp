@@ -67,11 +67,15 @@ void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) 
     Pad& pad = app.store.pads[index];
     const Vec2 position = pad_position(pad, index);
     if (settling) keep_inner_size(window, pad.size.value_or(DEFAULT_PAD_SIZE));
+    if (pad.floating) window.show_only_part(std::nullopt);
     if (!pad.floating) {
         auto_close(app, window, pad);
         const float in_sight = app.pads.pads_peek ? NAME_STRIP_HEIGHT : app.store.reveal_px;
         const float y = is_out(app, pad) ? 0 : in_sight - window.outer_rect().height();
         keep_outer_position(window, {position.x, y});
+        // What is pushed out of sight would otherwise cover a monitor above.
+        window.show_only_part(y < 0 ? std::optional(Rect{{0, -y}, window.client_rect().max})
+                                    : std::nullopt);
     } else if (settling) {
         place_client_area(window, position);
     } else {
