@@ -5,7 +5,8 @@ from harness import wait_until
 
 EVENTS_DAT = "Backup Profiles/events.dat"
 CLOCK_TEXT = 154, 205, 50
-TIMER = 640, 0, 280, 690
+FORM = 0, 0, 640, 360
+TIMER = 640, 0, 280, 420
 
 
 def event_lines(index, **given):
@@ -67,17 +68,24 @@ def test_a_browsed_program_and_a_backup_are_run(kestil):
 
     panel.click_text("New")
     panel.click_text("Program Execution")
-    panel.click_text("Browse", (0, 0, 640, 690))
+    panel.click_text("Monthly")
+    save = panel.find("Save Program").center
+    x, y = panel.find("Browse", FORM).center
+    panel.click(x, y)
     dialog = desktop.window("Open")
     dialog.find("Executable Files")
     desktop.type(desktop.windows_path(program))
     desktop.key("Return")
     dialog.wait_closed()
-    panel.click(480, panel.find("my tool.exe").center[1])
-    desktop.key("End")
+
+    def saved_with(text):
+        panel.click(*save)
+        return text in (kestil.data / EVENTS_DAT).read_text()
+
+    wait_until(lambda: saved_with('my tool.exe"'), "the chosen program in the field")
+    panel.click(x - 80, y)
     desktop.type(' -x "a b"')
-    panel.click_text("Monthly")
-    panel.click_text("Save Program")
+    panel.click(*save)
     panel.click_text("Run")
     assert wait_until(desktop.launches, "the program to start")[0].arguments == ["-x", "a b"]
 
