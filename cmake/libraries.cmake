@@ -62,7 +62,14 @@ kestil_library(miniaudio "${miniaudio_source}" INCLUDES .
     DEFINES MA_NO_ENCODING MA_NO_GENERATION MA_ENABLE_ONLY_SPECIFIC_BACKENDS MA_ENABLE_WASAPI
         MA_ENABLE_WINMM MA_ENABLE_PULSEAUDIO MA_ENABLE_ALSA MA_ENABLE_NULL)
 target_sources(miniaudio PRIVATE "${glue}/miniaudio.c")
-target_include_directories(miniaudio PRIVATE "${stb_source}")
+# stb_vorbis trusts the counts and lengths in a file's tags, and crashes on damaged ones. We show no
+# tags, so its copy here passes over them.
+file(READ "${stb_source}/stb_vorbis.c" vorbis)
+string(REGEX REPLACE "//file vendor.*(skip\\(f, f->bytes_in_seg\\);)" "\\1" vorbis "${vorbis}")
+file(WRITE "${PROJECT_BINARY_DIR}/patched/stb_vorbis.new" "${vorbis}")
+file(COPY_FILE "${PROJECT_BINARY_DIR}/patched/stb_vorbis.new"
+    "${PROJECT_BINARY_DIR}/patched/stb_vorbis.c" ONLY_IF_DIFFERENT)
+target_include_directories(miniaudio PRIVATE "${PROJECT_BINARY_DIR}/patched")
 target_link_libraries(miniaudio PRIVATE ${CMAKE_DL_LIBS})
 
 kestil_library(imgui "${imgui_source}" INCLUDES .

@@ -89,7 +89,7 @@ TEST(Sound, DamagedFilesFailOrEndEarly) {
     EXPECT_FALSE(decode(folder.write("text.mp3", "no sound at all")));
     for (const std::string_view name : TONES) {
         const std::string bytes = *platform::read_file(tone_file(name));
-        for (const std::size_t size : {0UL, 4UL, 44UL, 300UL, 1000UL, 3000UL}) {
+        for (const std::size_t size : {0UL, 4UL, 44UL, 150UL, 300UL, 1000UL, 3000UL, 9900UL}) {
             const Path path =
                 folder.write("cut", bytes.substr(0, std::min(size, bytes.size() - 1)));
             if (const auto sound = decode(path)) {
