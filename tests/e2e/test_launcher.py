@@ -104,6 +104,8 @@ def test_hotkeys_reach_past_the_program_in_front(kestil):
     assert [launch.arguments for launch in desktop.launches()] == [["seven"], ["paint"]]
 
     wait_until(lambda: notepad.foreground, "Notepad to have the keyboard back")
+    # Without a window manager, X's own focus does not always follow.
+    notepad.click(400, 400)
     desktop.key("c", "ctrl+s")
     wait_until(lambda: typed.read_text() == "abc", lambda: f"abc, not {typed.read_text()!r}")
 
@@ -111,7 +113,7 @@ def test_hotkeys_reach_past_the_program_in_front(kestil):
 def test_a_dropped_shortcut_becomes_an_icon_of_its_target(kestil):
     desktop = kestil.desktop
     link = kestil.desktop_folder / "Editor.lnk"
-    target = r"C:\windows\notepad.exe"
+    target = desktop.windows_path(shutil.copy(kestil.program, kestil.desktop_folder / "a.exe"))
     helper = built_program("shell_helper")
     assert desktop.run(helper, "shortcut", link, target, r"C:\users", "/a é").wait() == 0
     kestil.start({**QUIET, "pads": [pad("Tools", [], floating=True)]})
@@ -122,10 +124,11 @@ def test_a_dropped_shortcut_becomes_an_icon_of_its_target(kestil):
     (icon,) = kestil.wait_for_store(lambda store: names(store, 0))["pads"][0]["items"]
     assert icon == item("Editor", target, directory=r"C:\users", args="/a é", hotkey=0)
 
-    def colours():
-        return len(set(tools.screenshot().crop((24, 6, 56, 38)).getdata()))
+    def shows_the_programs_blue():
+        pixels = tools.screenshot().crop((24, 6, 56, 38)).getdata()
+        return sum(blue > 150 and red < 50 for red, _, blue in pixels) > 200
 
-    wait_until(lambda: colours() > 20, "a real picture in place of the placeholder")
+    wait_until(shows_the_programs_blue, "the target's own icon")
 
 
 @pytest.mark.parametrize("file_name", ["a&calc.txt", "50%x% ^(x)!.txt"])

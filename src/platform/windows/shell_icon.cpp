@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include "base/text.h"
 #include "platform/shell.h"
 #include "platform/windows/shell_icon.h"
 
@@ -68,7 +69,12 @@ Result<RgbaPicture> icon_pixels(HICON icon) {
 Result<RgbaPicture> shell_icon_rgba(const Path& path) {
     const ComScope com;
     SHFILEINFOW info{};
-    if (SHGetFileInfoW(full_path(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0) {
+    const std::wstring name = full_path(path);
+    // For a program, Wine's shell knows only a blank page. Windows' gives this same first icon.
+    if (equal_ignore_ascii_case(path.extension(), "exe"))
+        ExtractIconExW(name.c_str(), 0, &info.hIcon, nullptr, 1);
+    if (info.hIcon == nullptr &&
+        SHGetFileInfoW(name.c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0) {
         return Error{fmt::format("failed to get hIcon for {}: {}", path, last_error().text)};
     }
     Result<RgbaPicture> picture = icon_pixels(info.hIcon);

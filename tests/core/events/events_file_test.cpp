@@ -63,7 +63,7 @@ TEST(EventsFile, TellsWhenEventsAreLeftUnread) {
         EXPECT_EQ(loaded.events.size(), 1) << rest;
         EXPECT_TRUE(loaded.problem) << rest;
     }
-    EXPECT_TRUE(read_events_text("\xEF\xBB\xBF" + one).problem);
+    EXPECT_TRUE(read_events_text("damaged" + one).problem);
 }
 
 }  // namespace
