@@ -80,7 +80,7 @@ LoadedEvents read_events_text(std::string_view bytes) {
             "time{} is missing or is not a date and time, so the rest of events.dat was not read",
             loaded.events.size());
     } else if (section.empty() && bytes.find('=') != bytes.npos) {
-        // As after an editor has saved the file as UTF-16, or with a byte-order mark.
+        // As after an editor has saved the file as UTF-16.
         loaded.problem = "the entries of events.dat are not under a readable [Events] header";
     }
     return loaded;
