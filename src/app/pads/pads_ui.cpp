@@ -123,10 +123,14 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
         app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
             .first->second;
     const bool settling = app.frame_time < placement_deadline;
-    const gui::WindowSpec spec{.traits = {.title = pad.name,
-                                          .decorated = pad.floating,
-                                          .always_on_top = !pad.floating || app.store.always_on_top,
-                                          .taskbar_button = false}};
+    const gui::WindowSpec spec{
+        .traits = {
+            .title = pad.name,
+            .decorated = pad.floating,
+            .always_on_top = !pad.floating || app.store.always_on_top,
+            .taskbar_button = false,
+            // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
+            .software_drawn = true}};
     context.show_window(window_id(app.store.pads, index), spec,
                         [&](Ui& ui) { pad_window_body(app, ui, index, settling); });
 }
