@@ -10,6 +10,9 @@ set(sdl_unused TEST_LIBRARY TESTS EXAMPLES AUDIO GPU RENDER CAMERA HAPTIC SENSOR
 if(WIN32)
     set(sdl_compiler ${CMAKE_C_COMPILER})
     set(sdl_toolchain --toolchain ${CMAKE_TOOLCHAIN_FILE})
+    # With these, each new window asks DXGI about HDR monitors: 150 ms under Wine.
+    list(APPEND sdl_options -DHAVE_DXGI1_6_H=OFF)
+    list(APPEND sdl_unused DIRECTX)
 else()
     set(sdl_compiler gcc)
     set(sdl_toolchain -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)

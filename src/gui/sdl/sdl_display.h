@@ -41,6 +41,7 @@ private:
     std::optional<RgbaPicture> icon_;
     std::unique_ptr<GlRenderer> gl_;
     bool gl_unusable_ = false;
+    std::vector<std::uint32_t> pixels_;  // for whichever window is being drawn in software
     std::vector<SdlWindow*> windows_;
     std::vector<SDL_Window*> closed_;
     std::array<SDL_Cursor*, 5> cursors_{};  // by `Cursor`

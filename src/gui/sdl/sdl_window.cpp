@@ -188,10 +188,10 @@ void SdlWindow::present(const Mesh& mesh, const GlyphAtlas& atlas) {
 void SdlWindow::blit(const Mesh& mesh, const GlyphAtlas& atlas) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    rasterise(mesh, atlas, pixels_);
+    rasterise(mesh, atlas, display_.pixels_);
     SDL_ConvertPixels(std::min(mesh.width, surface->w), std::min(mesh.height, surface->h),
-                      SDL_PIXELFORMAT_XRGB8888, pixels_.data(), mesh.width * 4, surface->format,
-                      surface->pixels, surface->pitch);
+                      SDL_PIXELFORMAT_XRGB8888, display_.pixels_.data(), mesh.width * 4,
+                      surface->format, surface->pixels, surface->pitch);
     SDL_UpdateWindowSurface(window_);
 }
 

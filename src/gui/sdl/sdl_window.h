@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include <SDL3/SDL.h>
 
@@ -48,7 +47,6 @@ private:
     bool shown_ = false;
     bool focus_wanted_ = false;
     platform::WindowHandle focus_taken_from_ = nullptr;
-    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace kestil::gui
