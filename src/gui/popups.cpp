@@ -30,7 +30,6 @@ constexpr float WIDEST_DIALOG = 480;
 constexpr float DIALOG_TITLE_SIZE = 16;
 // A drop-down list grows beyond its width to show its text, up to this.
 constexpr float WIDEST_GROWN_LIST = 300;
-constexpr float TALLEST_POPUP = 360;
 constexpr float POPUP_INSET = 5;  // the menu frame's margin and outline
 constexpr float SCROLL_BAR_ROOM = 12;
 constexpr float ARROW_ROOM = 16;
@@ -84,15 +83,15 @@ void open_popup(Ui& ui, Id id, Rect anchor) {
 }
 
 // The open popup `id`, as wide as its widest row and at least as wide as its anchor.
-void popup_rows(Ui& ui, Id id, Body rows) {
+void popup_rows(Ui& ui, Id id, Body rows, float tallest = TALLEST_POPUP) {
     Window& window = ui.window();
     WidgetMemory& memory = window.memory();
     const std::size_t depth = memory.popup_depth++;
     const Rect anchor = memory.popups[depth].anchor;
     const Id rows_id = id.with("rows");
     const Vec2 content = window.recall_size(rows_id);
-    const float height = std::min(
-        TALLEST_POPUP, window.client_rect().height() - 2 * (POPUP_INSET + WINDOW_EDGE_GAP));
+    const float height =
+        std::min(tallest, window.client_rect().height() - 2 * (POPUP_INSET + WINDOW_EDGE_GAP));
     const ScrollOptions scrolling{
         .width = std::max(content.x + (content.y > height ? SCROLL_BAR_ROOM : 0),
                           anchor.width() - 2 * POPUP_INSET),
@@ -185,8 +184,8 @@ void submenu(Ui& ui, std::string_view caption, Body entries) {
     popup_rows(ui, id, entries);
 }
 
-Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width,
-                   Body rows) {
+Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width, Body rows,
+                   float tallest_list) {
     const Vec2 padding{Style{}.button_padding.x, ui.style().button_padding.y};
     const float around_text = padding.x + ARROW_ROOM + 2;
     const float widest_text =
@@ -210,7 +209,7 @@ Response drop_down(Ui& ui, std::string_view name, std::string_view current, floa
     if (open) {
         WidgetMemory& memory = ui.window().memory();
         const std::uint64_t clicks_before = memory.selections;
-        popup_rows(ui, response.id, rows);
+        popup_rows(ui, response.id, rows, tallest_list);
         if (memory.selections != clicks_before) close_deeper_popups(ui);
     }
     return response;

@@ -7,6 +7,9 @@
 
 namespace kestil::gui {
 
+// A menu or list with more rows than fit in this height scrolls.
+inline constexpr float TALLEST_POPUP = 360;
+
 // Shows a text once the pointer has rested on the widget. An empty text shows nothing.
 void tooltip(Ui& ui, const Response& widget, std::string_view text);
 
@@ -18,7 +21,8 @@ void submenu(Ui& ui, std::string_view caption, Body entries);
 
 // A drop-down list at least `width` wide, showing `current`. Its rows are `selectable`s; a click
 // on one closes it.
-Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width, Body rows);
+Response drop_down(Ui& ui, std::string_view name, std::string_view current, float width, Body rows,
+                   float tallest_list = TALLEST_POPUP);
 
 // A box in the middle of the window, in the look that all dialogs share. When it appears, its first
 // text field takes the keyboard.
