@@ -70,7 +70,7 @@ DateTime local_time(App& app, std::int64_t unix_seconds) {
 }
 
 DateTime local_now(App& app) {
-    return local_time(app, app.host.unix_millis() / 1000);
+    return local_time(app, app.host.unix_seconds());
 }
 
 void save_store(App& app) {

@@ -10,6 +10,7 @@
 #include "app/help/help_state.h"
 #include "app/host.h"
 #include "app/log/log_tab_state.h"
+#include "app/news/news_state.h"
 #include "app/notes/notebook_state.h"
 #include "app/pads/launcher_state.h"
 #include "app/plugins/plugin_state.h"
@@ -71,6 +72,7 @@ struct App {
     QuickLaunchState quick;
     BackupTabState backup;
     DataBackupState data_backup;
+    NewsState news;
     PluginState plugin_host;
 
     // Events, sounds, the clock and the calendar.

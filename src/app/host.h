@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/news/http_get.h"
 #include "core/sound/playback.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -17,6 +18,7 @@ struct Host {
     std::function<std::optional<MousePoll>()> poll_mouse = platform::poll_mouse;
     std::function<std::int64_t()> unix_millis = platform::unix_millis;
     std::function<Result<void>(std::string_view)> open = platform::open_with_default_handler;
+    Download download = http_get;  // called by workers
     std::function<void()> play_beeps = kestil::play_beeps;
     std::function<Result<void>(const Path&)> play_sound_file = kestil::play_sound_file;
     std::function<Result<std::unique_ptr<BackgroundMusic>>(const Path&)> play_background_music =
@@ -27,6 +29,8 @@ struct Host {
     std::function<bool()> own_window_is_in_front = platform::own_window_is_in_front;
     std::function<bool(platform::KeyFilter)> start_keyboard_hook = platform::start_keyboard_hook;
     std::function<std::optional<int>()> battery_percent = platform::battery_percent;
+
+    std::int64_t unix_seconds() const { return unix_millis() / 1000; }
 };
 
 }  // namespace kestil

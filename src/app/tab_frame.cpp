@@ -4,6 +4,7 @@
 #include "app/events/events_ui.h"
 #include "app/help/help_ui.h"
 #include "app/log/log_ui.h"
+#include "app/news/news_ui.h"
 #include "app/notes/notes_ui.h"
 #include "app/plugins/plugin_ui.h"
 #include "app/settings/settings_ui.h"
@@ -21,7 +22,7 @@ void control_panel_tab_content(App& app, Ui& ui) {
         case TabKind::Log: log_tab_ui(app, ui); break;
         case TabKind::Calendar: ui.frame(TAB_PANEL_FRAME, [&] { calendar_tab_ui(app, ui); }); break;
         case TabKind::Events: ui.frame(TAB_PANEL_FRAME, [&] { events_tab_ui(app, ui); }); break;
-        default: break;
+        case TabKind::News: ui.frame(TAB_PANEL_FRAME, [&] { news_tab_ui(app, ui); }); break;
     }
 }
 

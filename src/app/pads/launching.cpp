@@ -16,7 +16,7 @@ Result<void> start(const App& app, const Item& item) {
 void launch_item_counted(App& app, const std::string& pad_name, const Item& item) {
     const bool keep_pad_open = app.host.key_is_down(vk::SHIFT);
     if (const auto started = start(app, item); !started) return show_in_log(app, started.error());
-    count_launch(app.store.pads, item, app.host.unix_millis() / 1000);
+    count_launch(app.store.pads, item, app.host.unix_seconds());
     save_store(app);
     if (!keep_pad_open) app.pads.open_pads.erase(pad_name);
 }

@@ -31,6 +31,9 @@ AppScreen::AppScreen()
         if (open_error) return Error{*open_error};
         return {};
     };
+    host.download = [](std::string_view, std::size_t) -> Result<std::string> {
+        return Error{"Could not connect: there is no network"};
+    };
     host.play_beeps = [this] { played.emplace_back("beeps"); };
     host.play_sound_file = [this](const Path& path) -> Result<void> {
         if (platform::is_missing(path)) return play_sound_file(path);
