@@ -24,6 +24,7 @@ using Internet = std::unique_ptr<void, CloseInternet>;
 struct Progress {
     OwnedHandle step_done{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     DWORD error = ERROR_SUCCESS;
+    DWORD bytes_ready = 0;
     DWORD bytes_read = 0;
     std::array<char, 64 * 1024> buffer;
 };
@@ -56,6 +57,9 @@ void CALLBACK on_status(HINTERNET, DWORD_PTR context, DWORD status, void* detail
         case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING: delete progress; return;
         case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
             progress->error = static_cast<WINHTTP_ASYNC_RESULT*>(details)->dwError;
+            break;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+            progress->bytes_ready = *static_cast<DWORD*>(details);
             break;
         case WINHTTP_CALLBACK_STATUS_READ_COMPLETE: progress->bytes_read = length; break;
         case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
@@ -118,11 +122,15 @@ public:
         return to_utf8(lines.c_str());
     }
 
-    // Empty at the end of the body.
+    // Empty at the end of the body. It asks for no more than has arrived: a larger read may block
+    // inside the call, out of the deadline's reach.
     Result<std::string_view> read() {
+        const auto waited = finish(WinHttpQueryDataAvailable(request_.get(), nullptr));
+        if (!waited) return Error{waited.error()};
         auto& buffer = progress_->buffer;
-        const auto done =
-            finish(WinHttpReadData(request_.get(), buffer.data(), buffer.size(), nullptr));
+        const DWORD size = std::min<DWORD>(progress_->bytes_ready, buffer.size());
+        if (size == 0) return std::string_view();
+        const auto done = finish(WinHttpReadData(request_.get(), buffer.data(), size, nullptr));
         if (!done) return Error{done.error()};
         return std::string_view(buffer.data(), progress_->bytes_read);
     }

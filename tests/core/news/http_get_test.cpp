@@ -98,7 +98,7 @@ TEST(HttpGet, TheDeadlineEndsAnAnswerThatTrickles) {
         });
         return outcome(http_get_within(server.address("/"), LIMIT, 2));
     };
-    EXPECT_THAT(trickling_after("HTTP/1.1 200 OK\r\n\r\n"),
+    EXPECT_THAT(trickling_after("HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\nthe start"),
                 StartsWith("The download was interrupted: "));
     EXPECT_THAT(trickling_after("HTTP/1.1 200 OK\r\nA: "), StartsWith("Could not connect: "));
 }
