@@ -92,7 +92,7 @@ void collect_event_backups(App& app) {
 }
 
 void scheduler_step(App& app) {
-    const std::int64_t unix_seconds = app.host.unix_millis() / 1000;
+    const std::int64_t unix_seconds = app.host.unix_seconds();
     const std::int64_t minute = unix_seconds / 60;
     const std::int64_t minute_before = std::exchange(app.events.last_minute_index, minute);
     if (minute_before == 0 || minute_before == minute) return;
