@@ -75,11 +75,11 @@ def test_menus_dialogs_and_dragging_between_windows(kestil):
     edited = kestil.wait_for_store(lambda store: names(store, 1) == ["Renamed"])
     assert edited["pads"][1]["items"][0]["hotkey"] == ord("M")
 
-    second.close()
-    wait_for_bottom(second, 10)
     first.right_click(200, 150)
     first.click_text("Toggle Pad Docking")
     wait_until(lambda: first.client == (200, 100, 420, 440), lambda: f"{first} to float")
+    second.close()
+    wait_for_bottom(second, 10)
 
 
 def test_hotkeys_reach_past_the_program_in_front(kestil):

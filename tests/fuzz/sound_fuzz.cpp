@@ -4,11 +4,6 @@
 #include "fuzz.h"
 #include "support/temp_folder.h"
 
-// stb_vorbis keeps a scratch table when it rejects a header.
-extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
-    return "leak:start_decoder";
-}
-
 void fuzz(std::string_view bytes) {
     using namespace kestil;
     static const TempFolder folder;
