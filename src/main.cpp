@@ -14,7 +14,7 @@ int main() {
     if (Result<RgbaPicture> decoded = decode_picture(assets::icon_png()))
         icon = std::move(*decoded);
 
-    const Result<void> ran = gui::run_event_loop(control_panel_spec(), icon, create_app);
+    const Result<void> ran = gui::run_event_loop(control_panel_options(), icon, create_app);
     if (!ran) std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     platform::exit_process(ran ? 0 : 1);
 }

@@ -92,7 +92,7 @@ void shown_panel(App& app, Ui& ui) {
 
 }  // namespace
 
-gui::WindowSpec control_panel_spec() {
+gui::WindowOptions control_panel_options() {
     return {.traits = {.title = fmt::format("{} ({})", CONTROL_PANEL_TITLE, BUILD_TAG),
                        .focus_when_shown = true},
             .inner_size = DEFAULT_SIZE};

@@ -12,7 +12,7 @@ inline constexpr gui::Frame TAB_PANEL_FRAME{.margin = gui::Margin::all(12),
                                             .outline = gui::rgb(150, 150, 150)};
 
 // The window as it opens, before the Store has its say.
-gui::WindowSpec control_panel_spec();
+gui::WindowOptions control_panel_options();
 
 void place_control_panel(App& app, gui::Window& window);
 void draw_control_panel(App& app, gui::Context& context);

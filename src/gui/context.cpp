@@ -41,10 +41,10 @@ Id with_section(Id key, const TextSection& section) {
 }  // namespace
 
 Context::Context(Display& display, std::unique_ptr<NativeWindow> main_window,
-                 const WindowSpec& spec)
+                 const WindowOptions& options)
     : display_(display), fonts_(std::make_unique<Fonts>()), imgui_fonts_(placeholder_fonts()) {
     windows_.push_back(
-        std::make_unique<Window>(*this, Id(), std::move(main_window), spec, *imgui_fonts_));
+        std::make_unique<Window>(*this, Id(), std::move(main_window), options, *imgui_fonts_));
 }
 
 Context::~Context() = default;
@@ -96,17 +96,17 @@ void Context::draw_main_window(FunctionRef<void(Ui&)> content) {
     main_window().draw(content);
 }
 
-void Context::show_window(Id id, const WindowSpec& spec, FunctionRef<void(Ui&)> content) {
+void Context::show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content) {
     const auto found = std::find_if(windows_.begin(), windows_.end(),
                                     [&](const auto& window) { return window->id() == id; });
     if (found != windows_.end()) {
         Window& window = **found;
         if (window.was_drawn()) return;
-        window.apply(spec);
+        window.apply(options);
         window.draw(content);
-    } else if (auto native = display_.open_window(spec.traits)) {
+    } else if (auto native = display_.open_window(options.traits)) {
         windows_.push_back(
-            std::make_unique<Window>(*this, id, std::move(native), spec, *imgui_fonts_));
+            std::make_unique<Window>(*this, id, std::move(native), options, *imgui_fonts_));
         windows_.back()->draw(content);
     }
 }

@@ -22,7 +22,7 @@ class Window;
 
 // A window as it should be in this frame. Position and size, in points, are applied when the
 // window opens and whenever they differ from those of the frame before.
-struct WindowSpec {
+struct WindowOptions {
     WindowTraits traits;
     std::optional<Vec2> outer_position{};
     std::optional<Vec2> inner_size{};
@@ -30,7 +30,8 @@ struct WindowSpec {
 
 class Context {
 public:
-    Context(Display& display, std::unique_ptr<NativeWindow> main_window, const WindowSpec& spec);
+    Context(Display& display, std::unique_ptr<NativeWindow> main_window,
+            const WindowOptions& options);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -52,7 +53,7 @@ public:
     Window& main_window() { return *windows_.front(); }
     void draw_main_window(FunctionRef<void(Ui&)> content);
     // Shows a native window for this frame. One that a frame does not show is closed.
-    void show_window(Id id, const WindowSpec& spec, FunctionRef<void(Ui&)> content);
+    void show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content);
 
     Display& display() { return display_; }
     Fonts& fonts() { return *fonts_; }

@@ -20,7 +20,8 @@ public:
 using CreateApplication = std::function<std::unique_ptr<Application>(Context&)>;
 
 // Opens the main window and runs frames on the calling thread until that window is closed.
-Result<void> run_event_loop(const WindowSpec& main_window, const std::optional<RgbaPicture>& icon,
+Result<void> run_event_loop(const WindowOptions& main_window,
+                            const std::optional<RgbaPicture>& icon,
                             const CreateApplication& create);
 
 }  // namespace kestil::gui

@@ -43,6 +43,9 @@ public:
 
     Rect clip() const;
 
+    // The length in points that is drawn as a whole number of pixels, at least one.
+    float snapped(float length) const { return line_pixels(length) / scale_; }
+
 private:
     void text_row(Vec2 corner, const TextLayout& layout, const TextLayout::Row& row) const;
     void glyphs(std::span<const TextLayout::Char> chars, const TextStyle& style, Vec2 pen) const;

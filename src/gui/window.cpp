@@ -70,14 +70,14 @@ ImGuiContext* create_imgui_context(ImFontAtlas& fonts) {
 }  // namespace
 
 Window::Window(Context& context, Id id, std::unique_ptr<NativeWindow> native,
-               const WindowSpec& spec, ImFontAtlas& imgui_fonts)
+               const WindowOptions& options, ImFontAtlas& imgui_fonts)
     : context_(context),
       id_(id),
       native_(std::move(native)),
       imgui_(create_imgui_context(imgui_fonts)),
-      spec_(spec) {
+      options_(options) {
     read_status();
-    place(spec.inner_size, spec.outer_position);
+    place(options.inner_size, options.outer_position);
 }
 
 Window::~Window() {
@@ -101,20 +101,20 @@ void Window::set_outer_position(Vec2 position) {
 }
 
 void Window::set_decorated(bool decorated) {
-    WindowTraits traits = spec_.traits;
+    WindowTraits traits = options_.traits;
     traits.decorated = decorated;
     set_traits(traits);
 }
 
 void Window::set_always_on_top(bool always_on_top) {
-    WindowTraits traits = spec_.traits;
+    WindowTraits traits = options_.traits;
     traits.always_on_top = always_on_top;
     set_traits(traits);
 }
 
 void Window::set_traits(const WindowTraits& traits) {
-    if (traits == spec_.traits) return;
-    spec_.traits = traits;
+    if (traits == options_.traits) return;
+    options_.traits = traits;
     native_->set_traits(traits);
     read_status();
 }
@@ -132,12 +132,13 @@ std::optional<bool> Window::round_corners_once() {
     return native_->round_corners();
 }
 
-void Window::apply(const WindowSpec& spec) {
-    set_traits(spec.traits);
+void Window::apply(const WindowOptions& options) {
+    set_traits(options.traits);
     const auto news = [](std::optional<Vec2>& before, std::optional<Vec2> now) {
         return std::exchange(before, now) != now ? now : std::nullopt;
     };
-    place(news(spec_.inner_size, spec.inner_size), news(spec_.outer_position, spec.outer_position));
+    place(news(options_.inner_size, options.inner_size),
+          news(options_.outer_position, options.outer_position));
 }
 
 void Window::place(std::optional<Vec2> size, std::optional<Vec2> position) {

@@ -50,8 +50,8 @@ struct WidgetMemory {
 
 class Window {
 public:
-    Window(Context& context, Id id, std::unique_ptr<NativeWindow> native, const WindowSpec& spec,
-           ImFontAtlas& imgui_fonts);
+    Window(Context& context, Id id, std::unique_ptr<NativeWindow> native,
+           const WindowOptions& options, ImFontAtlas& imgui_fonts);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -106,7 +106,7 @@ public:
     bool was_drawn() const { return drawn_; }
     void begin_frame();
     void read_status();
-    void apply(const WindowSpec& spec);
+    void apply(const WindowOptions& options);
     void draw(FunctionRef<void(Ui&)> content);
     void draw_layer(Layer layer, Rect area, FunctionRef<void()> content);
     void present();
@@ -137,7 +137,7 @@ private:
     Id id_;
     std::unique_ptr<NativeWindow> native_;
     ImGuiContext* imgui_;
-    WindowSpec spec_;
+    WindowOptions options_;
     WindowStatus status_;
     float scale_ = 0;
     std::optional<Rect> shown_part_;  // in pixels

@@ -67,8 +67,9 @@ TEST(Windows, AnUnchangedFrameIsPresentedOnlyAfterAnExpose) {
 TEST(Windows, ASecondWindowLivesWhileItIsShownAndFollowsTheZoom) {
     bool shown = true;
     Page page([&](Ui& ui) {
-        const WindowSpec spec{{.title = "Other"}, Vec2{600, 50}, Vec2{200, 100}};
-        if (shown) ui.context().show_window("other", spec, [](Ui& other) { label(other, "Hi"); });
+        const WindowOptions options{{.title = "Other"}, Vec2{600, 50}, Vec2{200, 100}};
+        if (shown)
+            ui.context().show_window("other", options, [](Ui& other) { label(other, "Hi"); });
     });
     EXPECT_EQ(page.window("Other")->outer().min, (Vec2{600, 50}));
     page.context.set_zoom(1.5F);

@@ -32,7 +32,7 @@ bool alert_viewport_ui(Ui& ui, const AlertPopup& alert) {
     return ok || ui.window().close_requested();
 }
 
-gui::WindowSpec alert_spec(const AlertPopup& alert, Vec2 monitor) {
+gui::WindowOptions alert_options(const AlertPopup& alert, Vec2 monitor) {
     const Vec2 spare = monitor - ALERT_SIZE;
     // Only a new window is placed: another monitor or zoom must not move those on the screen.
     return {.traits = {.title = alert.title,
@@ -61,7 +61,7 @@ void alert_windows_step(App& app, gui::Context& context) {
     const Vec2 monitor = monitor_size(context);
     for (AlertPopup& alert : std::exchange(app.events.alerts, {})) {
         bool closed = alert.close_at && app.frame_time >= *alert.close_at;
-        context.show_window(gui::Id("alert").with(alert.id), alert_spec(alert, monitor),
+        context.show_window(gui::Id("alert").with(alert.id), alert_options(alert, monitor),
                             [&](Ui& ui) {
                                 alert.shown = true;
                                 closed = alert_viewport_ui(ui, alert) || closed;

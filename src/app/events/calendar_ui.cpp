@@ -33,7 +33,8 @@ struct MonthGrid {
 MonthGrid month_grid(Rect area) {
     const Vec2 cell{(area.width() - 2) / DAYS,
                     std::max((area.height() - WEEKDAYS_HEIGHT - 2) / WEEKS, 20.F)};
-    return {area.min + Vec2{0, WEEKDAYS_HEIGHT}, cell,
+    // A point in from either side, or the outer lines would be clipped at some zooms.
+    return {area.min + Vec2{1, WEEKDAYS_HEIGHT}, cell,
             std::max(std::min(cell.x, cell.y) / 4.5F, 6.F)};
 }
 
@@ -64,7 +65,7 @@ void paint_emphasised(const gui::Painter& painter, const MonthGrid& grid, Vec2 c
                       std::string_view text, gui::Color color) {
     const gui::TextStyle style{.size = 1.2F * grid.text_size, .color = color};
     painter.text(center, text, style, gui::CENTER);
-    painter.text(center + Vec2{1, 0}, text, style, gui::CENTER);
+    painter.text(center + Vec2{painter.snapped(1), 0}, text, style, gui::CENTER);
 }
 
 void paint_weekdays(const gui::Painter& painter, const MonthGrid& grid) {

@@ -67,18 +67,19 @@ void clock_window_step(App& app, gui::Context& context) {
         app.clock = {};
         return;
     }
-    gui::WindowSpec spec{.traits = {.title = "Kestil Clock",
-                                    .decorated = false,
-                                    .resizable = false,
-                                    .always_on_top = true,
-                                    .taskbar_button = false,
-                                    .software_drawn = true},
-                         .inner_size = shows_countdown(app) ? SIZE_WITH_COUNTDOWN : CLOCK_SIZE};
+    gui::WindowOptions options{
+        .traits = {.title = "Kestil Clock",
+                   .decorated = false,
+                   .resizable = false,
+                   .always_on_top = true,
+                   .taskbar_button = false,
+                   .software_drawn = true},
+        .inner_size = shows_countdown(app) ? SIZE_WITH_COUNTDOWN : CLOCK_SIZE};
     if (!app.clock.open) {
-        spec.outer_position =
+        options.outer_position =
             app.store.clock_pos.value_or(Vec2{monitor_size(context).x, 0} + FIRST_POSITION);
     }
-    context.show_window("clock", spec, [&](Ui& ui) { clock_viewport_ui(app, ui); });
+    context.show_window("clock", options, [&](Ui& ui) { clock_viewport_ui(app, ui); });
 }
 
 }  // namespace kestil

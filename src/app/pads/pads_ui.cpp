@@ -123,7 +123,7 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
         app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
             .first->second;
     const bool settling = app.frame_time < placement_deadline;
-    const gui::WindowSpec spec{
+    const gui::WindowOptions options{
         .traits = {
             .title = pad.name,
             .decorated = pad.floating,
@@ -131,7 +131,7 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
             .taskbar_button = false,
             // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
             .software_drawn = true}};
-    context.show_window(window_id(app.store.pads, index), spec,
+    context.show_window(window_id(app.store.pads, index), options,
                         [&](Ui& ui) { pad_window_body(app, ui, index, settling); });
 }
 

@@ -226,7 +226,7 @@ void quick_launch_step(App& app, gui::Context& context) {
     Entries entries = entries_for(app);
     const Vec2 monitor = monitor_size(context);
     const Vec2 position{(monitor.x - WINDOW_WIDTH) / 2, monitor.y / 4};
-    const gui::WindowSpec spec{
+    const gui::WindowOptions options{
         .traits = {.title = "Kestil Quick Launch",
                    .decorated = false,
                    .resizable = false,
@@ -238,7 +238,7 @@ void quick_launch_step(App& app, gui::Context& context) {
         .inner_size = Vec2{WINDOW_WIDTH, std::min(window_height(entries), monitor.y - position.y)}};
 
     std::optional<ItemPlace> chosen;
-    context.show_window("quick launch", spec,
+    context.show_window("quick launch", options,
                         [&](Ui& ui) { chosen = quick_launch_viewport(app, ui, entries); });
     if (!chosen) return;
     app.quick.quick_open = false;

@@ -87,7 +87,8 @@ private:
     bool closed_ = false;
 };
 
-Result<void> run_on_display(const WindowSpec& main_window, const std::optional<RgbaPicture>& icon,
+Result<void> run_on_display(const WindowOptions& main_window,
+                            const std::optional<RgbaPicture>& icon,
                             const CreateApplication& create) {
     SdlDisplay display(icon);
     std::unique_ptr<NativeWindow> native = display.open_window(main_window.traits);
@@ -102,7 +103,8 @@ Result<void> run_on_display(const WindowSpec& main_window, const std::optional<R
 
 }  // namespace
 
-Result<void> run_event_loop(const WindowSpec& main_window, const std::optional<RgbaPicture>& icon,
+Result<void> run_event_loop(const WindowOptions& main_window,
+                            const std::optional<RgbaPicture>& icon,
                             const CreateApplication& create) {
     configure_sdl();
     if (!SDL_Init(SDL_INIT_VIDEO)) return Error{SDL_GetError()};

@@ -18,7 +18,7 @@ std::string in_data_folder(std::string_view name) {
 }  // namespace
 
 AppScreen::AppScreen()
-    : Screen(control_panel_spec(), [this](gui::Context& frame) { update(*app, frame); }) {
+    : Screen(control_panel_options(), [this](gui::Context& frame) { update(*app, frame); }) {
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").text().c_str(), 1);
     setenv("XDG_DESKTOP_DIR", (home / "Desktop").text().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "Roaming").text().c_str(), 1);

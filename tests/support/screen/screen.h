@@ -19,7 +19,7 @@ class Screen {
 public:
     static constexpr double FRAME_SECONDS = 0.01;
 
-    Screen(const gui::WindowSpec& main_window, std::function<void(gui::Context&)> update);
+    Screen(const gui::WindowOptions& main_window, std::function<void(gui::Context&)> update);
 
     // Time. `settle` runs frames until none is asked for at once; every action below ends with it.
     void frame();
