@@ -62,19 +62,7 @@ kestil_library(miniaudio "${miniaudio_source}" INCLUDES .
     DEFINES MA_NO_ENCODING MA_NO_GENERATION MA_ENABLE_ONLY_SPECIFIC_BACKENDS MA_ENABLE_WASAPI
         MA_ENABLE_WINMM MA_ENABLE_PULSEAUDIO MA_ENABLE_ALSA MA_ENABLE_NULL)
 target_sources(miniaudio PRIVATE "${glue}/miniaudio.c")
-# stb_vorbis trusts the counts and lengths in a file's tags, and crashes on damaged ones. We show no
-# tags, so its copy here passes over them.
-file(READ "${stb_source}/stb_vorbis.c" vorbis)
-string(REGEX REPLACE "//file vendor.*(skip\\(f, f->bytes_in_seg\\);)" "\\1" vorbis "${vorbis}")
-# It also loses its scratch tables, megabytes at a time, when it rejects a header: see miniaudio.c.
-string(REPLACE "stb_vorbis_alloc alloc;" "stb_vorbis_alloc alloc; Scratch scratch;" vorbis "${vorbis}")
-string(REPLACE "return malloc(sz);" "return hold_scratch(&f->scratch, malloc(sz));" vorbis "${vorbis}")
-string(REPLACE " free(p);" " release_scratch(&f->scratch, p); free(p);" vorbis "${vorbis}")
-string(REPLACE "vorbis_deinit(&p);" "vorbis_deinit(&p); free_scratch(&p.scratch);" vorbis "${vorbis}")
-file(WRITE "${PROJECT_BINARY_DIR}/patched/stb_vorbis.new" "${vorbis}")
-file(COPY_FILE "${PROJECT_BINARY_DIR}/patched/stb_vorbis.new"
-    "${PROJECT_BINARY_DIR}/patched/stb_vorbis.c" ONLY_IF_DIFFERENT)
-target_include_directories(miniaudio PRIVATE "${PROJECT_BINARY_DIR}/patched")
+include("${CMAKE_CURRENT_LIST_DIR}/sound_patches.cmake")
 target_link_libraries(miniaudio PRIVATE ${CMAKE_DL_LIBS})
 
 kestil_library(imgui "${imgui_source}" INCLUDES .

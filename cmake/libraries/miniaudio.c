@@ -3,7 +3,7 @@
 #include <stb_vorbis.c>
 
 #define MINIAUDIO_IMPLEMENTATION
-#include <miniaudio.h>
+#include <patched_miniaudio.h>
 
 // The temporary blocks that our copy of stb_vorbis holds while it reads a header.
 enum { SCRATCH_BLOCKS = 4 };
