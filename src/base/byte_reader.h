@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/bytes.h"
+
 namespace kestil {
 
 // Little-endian fields of bytes from outside. A read beyond the end gives 0 or nothing and is
@@ -25,11 +27,7 @@ public:
 
 private:
     static std::uint64_t number(std::string_view field) {
-        std::uint64_t value = 0;
-        for (auto byte = field.rbegin(); byte != field.rend(); ++byte) {
-            value = value << 8 | static_cast<unsigned char>(*byte);
-        }
-        return value;
+        return little_endian(field, 0, field.size());
     }
 
     std::string_view bytes_;

@@ -98,6 +98,7 @@ void new_pad_row(App& app, Ui& ui) {
 
 std::vector<std::string> hotkey_list_items(const Store& store) {
     std::vector<std::string> rows;
+    rows.reserve(std::size(BUILTIN_HOTKEYS));
     for (const BuiltinHotkey& builtin : BUILTIN_HOTKEYS) {
         rows.push_back(fmt::format("{} --- {}", builtin.label, builtin.description));
     }

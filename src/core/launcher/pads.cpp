@@ -71,6 +71,7 @@ Result<std::string> check_pad_name(const std::vector<Pad>& pads, std::size_t ind
 
 void refactor_pads(Store& store, float width) {
     std::vector<Pad*> order;
+    order.reserve(store.pads.size());
     for (Pad& pad : store.pads) order.push_back(&pad);
     const auto left_edge = [](const Pad* pad) {
         return pad->pos ? pad->pos->x : std::numeric_limits<float>::max();

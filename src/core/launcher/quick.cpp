@@ -120,9 +120,11 @@ std::vector<ItemPlace> quick_search(const std::vector<Pad>& pads, std::string_vi
     }
 
     std::vector<const QuickMatch*> ranking;
+    ranking.reserve(matches.size());
     for (const QuickMatch& match : matches) ranking.push_back(&match);
     std::stable_sort(ranking.begin(), ranking.end(), ranks_before);
     std::vector<ItemPlace> places;
+    places.reserve(ranking.size());
     for (const QuickMatch* match : ranking) places.push_back(match->place);
     return places;
 }

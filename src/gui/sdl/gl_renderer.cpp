@@ -6,8 +6,10 @@ namespace kestil::gui {
 
 // OpenGL 1.1 is all that is called, looked up at run time so that nothing links against a driver.
 struct GlRenderer::Functions {
+// NOLINTBEGIN(bugprone-macro-parentheses): the argument is a member's name
 #define KESTIL_GL(name) \
     decltype(&gl##name) name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name))
+    // NOLINTEND(bugprone-macro-parentheses)
     KESTIL_GL(BindTexture);
     KESTIL_GL(BlendFunc);
     KESTIL_GL(Clear);

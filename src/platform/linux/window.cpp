@@ -14,7 +14,7 @@ void show_only_part(WindowHandle, std::optional<Rect>) {}
 void take_foreground(WindowHandle) {}
 
 // Here the notice is a signal, which SDL reports as a request to quit.
-LogOffWatch::LogOffWatch(std::function<void()>) {}
+LogOffWatch::LogOffWatch(std::function<void()>) {}  // NOLINT(performance-unnecessary-value-param)
 
 LogOffWatch::~LogOffWatch() = default;
 
