@@ -23,9 +23,6 @@ void set_green_colour_key(WindowHandle window, bool see_through);
 // The rest of the window is neither seen nor hit by the mouse. None: all of it again.
 void show_only_part(WindowHandle window, std::optional<Rect> pixels);
 
-// Frees the icon that SDL made for the window, which would otherwise outlive it.
-void release_icon(WindowHandle window);
-
 // Gives the window the keyboard even while another program is in front.
 void take_foreground(WindowHandle window);
 

@@ -23,6 +23,8 @@ SDL_SystemCursor system_cursor(Cursor cursor) {
 }
 
 void set_icon(SDL_Window* window, RgbaPicture& icon) {
+    // There every window has the icon of the program's file, and one set here is never freed.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "windows") return;
     SDL_Surface* surface = SDL_CreateSurfaceFrom(icon.width, icon.height, SDL_PIXELFORMAT_RGBA32,
                                                  icon.pixels.data(), icon.width * 4);
     SDL_SetWindowIcon(window, surface);

@@ -70,7 +70,6 @@ SdlWindow::~SdlWindow() {
     std::erase(display_.windows_, this);
     platform::hand_on_foreground(handle(), focus_taken_from_);
     SDL_HideWindow(window_);
-    platform::release_icon(handle());
     display_.closed_.push_back(window_);
 }
 

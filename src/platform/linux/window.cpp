@@ -11,8 +11,6 @@ void set_green_colour_key(WindowHandle, bool) {}
 
 void show_only_part(WindowHandle, std::optional<Rect>) {}
 
-void release_icon(WindowHandle) {}
-
 void take_foreground(WindowHandle) {}
 
 // Here the notice is a signal, which SDL reports as a request to quit.

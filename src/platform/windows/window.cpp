@@ -46,14 +46,6 @@ void show_only_part(WindowHandle window, std::optional<Rect> pixels) {
     if (!SetWindowRgn(static_cast<HWND>(window), region, TRUE) && region) DeleteObject(region);
 }
 
-void release_icon(WindowHandle window) {
-    const auto handle = static_cast<HWND>(window);
-    SendMessageW(handle, WM_SETICON, ICON_SMALL, 0);
-    // One icon serves for both sizes.
-    const auto icon = reinterpret_cast<HICON>(SendMessageW(handle, WM_SETICON, ICON_BIG, 0));
-    if (icon != nullptr) DestroyIcon(icon);
-}
-
 void take_foreground(WindowHandle window) {
     const auto hwnd = static_cast<HWND>(window);
     const auto try_to_take = [hwnd] {
