@@ -26,7 +26,6 @@ struct Host {
     std::function<Result<void>(const platform::Command&)> start_program = platform::start_detached;
     std::function<std::vector<Path>()> running_programs = platform::running_programs;
     std::function<bool(std::uint32_t)> key_is_down = platform::key_is_down;
-    std::function<bool()> own_window_is_in_front = platform::own_window_is_in_front;
     std::function<bool(platform::KeyFilter)> start_keyboard_hook = platform::start_keyboard_hook;
     std::function<std::optional<int>()> battery_percent = platform::battery_percent;
 

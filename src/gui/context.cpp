@@ -83,6 +83,11 @@ bool Context::main_window_closed() const {
     return windows_.front()->close_requested();
 }
 
+bool Context::has_keyboard() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const auto& window) { return window->is_focused(); });
+}
+
 void Context::request_frame_within(double seconds) {
     next_frame_time_ = std::min(next_frame_time_, time_ + seconds);
 }

@@ -41,6 +41,9 @@ public:
     // When the next frame is due; infinite when nothing asked for one.
     double next_frame_time() const { return next_frame_time_; }
     bool main_window_closed() const;
+    // Whether one of the windows had the keyboard when it was last drawn. It asks the system
+    // nothing.
+    bool has_keyboard() const;
 
     // The UI clock: seconds since start, the same throughout a frame.
     double time() const { return time_; }

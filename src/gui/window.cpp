@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "gui/fonts.h"
 #include "gui/imgui_types.h"
@@ -303,8 +304,7 @@ void Window::build_mesh() {
                                      static_cast<std::uint32_t>(first),
                                      command.ElemCount});
             const ImDrawIdx* indices = list->IdxBuffer.Data + command.IdxOffset;
-            mesh_.indices.resize(first + command.ElemCount);
-            std::transform(indices, indices + command.ElemCount, &mesh_.indices[first],
+            std::transform(indices, indices + command.ElemCount, std::back_inserter(mesh_.indices),
                            [offset = base + command.VtxOffset](ImDrawIdx i) { return offset + i; });
         }
     }

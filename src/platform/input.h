@@ -24,8 +24,6 @@ std::optional<MousePoll> poll_mouse();
 // Takes a Windows virtual-key code on every system.
 bool key_is_down(std::uint32_t virtual_key);
 
-bool own_window_is_in_front();
-
 // Sees each key that the user presses or releases in any program; true hides it from that program.
 // It runs on the hook's own thread and holds up all typing while it does.
 using KeyFilter = std::function<bool(std::uint32_t virtual_key, bool down)>;

@@ -31,6 +31,18 @@ protected:
                 .no_console_window = true};
     }
 
+    // Wine now and then fails to start a process right after one was killed ("Internal error"),
+    // which has nothing to do with what is tested here.
+    Result<platform::ChildProcess> start_writer() const {
+        constexpr int ATTEMPTS = 5;
+        Result<platform::ChildProcess> child = platform::ChildProcess::start(rewriter("both"));
+        for (int attempt = 1; !child && attempt < ATTEMPTS; ++attempt) {
+            platform::sleep_millis(50);
+            child = platform::ChildProcess::start(rewriter("both"));
+        }
+        return child;
+    }
+
     Files files() const {
         Files found;
         for (const char* name : {"kestil.json", "events.dat", "Profile", "archive.zip"}) {
@@ -55,9 +67,12 @@ TEST_F(InterruptedWrites, AKillLeavesEachFileWhole) {
     int caught_writing = 0;
     for (int kill = 0; kill < 200; ++kill) {
         {
-            auto child = platform::ChildProcess::start(rewriter("both"));
+            auto child = start_writer();
+            ASSERT_TRUE(child) << child.error();
             char ready = 0;
-            ASSERT_EQ(*child->take_stdout().read(&ready, 1), 1U);
+            const Result<std::size_t> read = child->take_stdout().read(&ready, 1);
+            ASSERT_TRUE(read) << read.error();
+            ASSERT_EQ(*read, 1U);
             platform::sleep_millis(static_cast<int>(random() % 80));
             ASSERT_FALSE(child->poll_exit()) << "what the last one left behind stopped this one";
         }

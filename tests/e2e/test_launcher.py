@@ -91,6 +91,8 @@ def test_hotkeys_reach_past_the_program_in_front(kestil):
     desktop.run("notepad", typed)
     notepad = desktop.window("typed.txt - Notepad")
     notepad.activate()
+    # Without a window manager, X's own focus does not always follow.
+    notepad.click(400, 400)
 
     desktop.key("a", *DOUBLE_TAP, "7", "b")
     kestil.wait_for_store(lambda store: store["pads"][0]["items"][0].get("launches") == 1)
@@ -104,7 +106,6 @@ def test_hotkeys_reach_past_the_program_in_front(kestil):
     assert [launch.arguments for launch in desktop.launches()] == [["seven"], ["paint"]]
 
     wait_until(lambda: notepad.foreground, "Notepad to have the keyboard back")
-    # Without a window manager, X's own focus does not always follow.
     notepad.click(400, 400)
     desktop.key("c", "ctrl+s")
     wait_until(lambda: typed.read_text() == "abc", lambda: f"abc, not {typed.read_text()!r}")

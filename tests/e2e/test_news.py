@@ -137,6 +137,7 @@ def test_a_feed_is_added_and_removed_and_exit_does_not_wait_for_a_download(kesti
     panel.click_text("Name", offset=(100, 30))
     kestil.desktop.type(f"Slow\t{site.root}/slow")
     panel.click_text("OK")
+    kestil.wait_for_log("News: added feed Slow")
     wait_until(lambda: "/slow" in site.asked, "the new feed's download")
 
     # The running download keeps the built-in feed that is now selected from being loaded.

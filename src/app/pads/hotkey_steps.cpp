@@ -49,7 +49,7 @@ std::vector<HotkeyCode> collect_codes(App& app, gui::Context& context) {
     }
     // Windows may keep keys from a hook while a window of the hook's own process is in front.
     if (hotkeys.hotkey_rx && (app.frame_time - hotkeys.hook_heard_at < POLLING_REST_SECONDS ||
-                              !app.host.own_window_is_in_front())) {
+                              !context.has_keyboard())) {
         polling.disarm();
         polling.key_down.reset();
         return codes;

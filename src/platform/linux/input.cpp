@@ -75,11 +75,6 @@ bool key_is_down(std::uint32_t virtual_key) {
     return is_held(keys.first) || is_held(keys.second);
 }
 
-// Without a hook the keys are polled whichever window is in front.
-bool own_window_is_in_front() {
-    return false;
-}
-
 bool start_keyboard_hook(KeyFilter /*filter*/) {  // NOLINT(performance-unnecessary-value-param)
     return false;
 }

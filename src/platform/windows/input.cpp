@@ -49,13 +49,6 @@ bool key_is_down(std::uint32_t virtual_key) {
     return GetAsyncKeyState(static_cast<int>(virtual_key)) < 0;
 }
 
-bool own_window_is_in_front() {
-    DWORD process = 0;
-    const HWND front = GetForegroundWindow();
-    return front != nullptr && GetWindowThreadProcessId(front, &process) != 0 &&
-           process == GetCurrentProcessId();
-}
-
 bool start_keyboard_hook(KeyFilter filter) {
     Channel<bool> hook_ready = make_channel<bool>();
     start_worker([filter = std::move(filter), ready = std::move(hook_ready.sender)] {

@@ -57,7 +57,6 @@ AppScreen::AppScreen()
         return programs;
     };
     host.key_is_down = [this](std::uint32_t key) { return keys_down.contains(key); };
-    host.own_window_is_in_front = [this] { return display.focused != nullptr; };
     host.start_keyboard_hook = [this](platform::KeyFilter filter) {
         keyboard_hook = std::move(filter);
         return true;
