@@ -10,11 +10,8 @@ int main() {
     using namespace kestil;
     platform::install_crash_handler(crash_hook);
 
-    std::optional<RgbaPicture> icon;
-    if (Result<RgbaPicture> decoded = decode_picture(assets::icon_png()))
-        icon = std::move(*decoded);
-
-    const Result<void> ran = gui::run_event_loop(control_panel_options(), icon, create_app);
+    const Result<void> ran =
+        gui::run_event_loop(control_panel_options(), assets::icon_png(), create_app);
     if (!ran) std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     platform::exit_process(ran ? 0 : 1);
 }

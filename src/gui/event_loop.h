@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string_view>
 
-#include "base/picture.h"
 #include "base/result.h"
 #include "gui/context.h"
 
@@ -20,8 +19,7 @@ public:
 using CreateApplication = std::function<std::unique_ptr<Application>(Context&)>;
 
 // Opens the main window and runs frames on the calling thread until that window is closed.
-Result<void> run_event_loop(const WindowOptions& main_window,
-                            const std::optional<RgbaPicture>& icon,
+Result<void> run_event_loop(const WindowOptions& main_window, std::string_view icon_png,
                             const CreateApplication& create);
 
 }  // namespace kestil::gui

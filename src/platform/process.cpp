@@ -2,6 +2,19 @@
 
 namespace kestil::platform {
 
+Result<ChildProcess> ChildProcess::start(const Command& command) {
+    ChildProcess child;
+    std::array<File, 3> ends;  // the child's
+    Result<void> piped = open_pipe(ends[0], child.stdin_);
+    if (piped) piped = open_pipe(child.stdout_, ends[1]);
+    if (piped) piped = open_pipe(child.stderr_, ends[2]);
+    if (!piped) return Error{piped.error()};
+    const Result<std::intptr_t> process = spawn_with_streams(command, ends);
+    if (!process) return Error{process.error()};
+    child.process_ = *process;
+    return child;
+}
+
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : process_(std::exchange(other.process_, NO_PROCESS)),
       exit_code_(other.exit_code_),

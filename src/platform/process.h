@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,11 @@ private:
     static constexpr std::intptr_t NO_PROCESS = 0;
 
     ChildProcess() = default;
+    // The system's halves of `start`: a pipe that no child inherits, and a child that gets the
+    // three ends, in the order input, output, error.
+    static Result<void> open_pipe(File& reading, File& writing);
+    static Result<std::intptr_t> spawn_with_streams(const Command& command,
+                                                    const std::array<File, 3>& streams);
     bool is_running() const { return process_ != NO_PROCESS && !exit_code_; }
     std::optional<int> collect_exit_code(bool block);
     void release();

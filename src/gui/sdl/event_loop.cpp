@@ -87,10 +87,9 @@ private:
     bool closed_ = false;
 };
 
-Result<void> run_on_display(const WindowOptions& main_window,
-                            const std::optional<RgbaPicture>& icon,
+Result<void> run_on_display(const WindowOptions& main_window, std::string_view icon_png,
                             const CreateApplication& create) {
-    SdlDisplay display(icon);
+    SdlDisplay display(icon_png);
     std::unique_ptr<NativeWindow> native = display.open_window(main_window.traits);
     if (!native) return Error{SDL_GetError()};
 
@@ -103,14 +102,13 @@ Result<void> run_on_display(const WindowOptions& main_window,
 
 }  // namespace
 
-Result<void> run_event_loop(const WindowOptions& main_window,
-                            const std::optional<RgbaPicture>& icon,
+Result<void> run_event_loop(const WindowOptions& main_window, std::string_view icon_png,
                             const CreateApplication& create) {
     configure_sdl();
     if (!SDL_Init(SDL_INIT_VIDEO)) return Error{SDL_GetError()};
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    Result<void> result = run_on_display(main_window, icon, create);
+    Result<void> result = run_on_display(main_window, icon_png, create);
     SDL_Quit();
     return result;
 }

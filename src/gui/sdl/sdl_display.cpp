@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/picture.h"
 #include "base/text.h"
 #include "gui/sdl/gl_renderer.h"
 #include "gui/sdl/sdl_window.h"
@@ -23,8 +24,6 @@ SDL_SystemCursor system_cursor(Cursor cursor) {
 }
 
 void set_icon(SDL_Window* window, RgbaPicture& icon) {
-    // There every window has the icon of the program's file, and one set here is never freed.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "windows") return;
     SDL_Surface* surface = SDL_CreateSurfaceFrom(icon.width, icon.height, SDL_PIXELFORMAT_RGBA32,
                                                  icon.pixels.data(), icon.width * 4);
     SDL_SetWindowIcon(window, surface);
@@ -66,8 +65,8 @@ struct SdlDisplay::WakeSignal {
     }
 };
 
-SdlDisplay::SdlDisplay(std::optional<RgbaPicture> icon)
-    : icon_(std::move(icon)), wake_signal_(std::make_shared<WakeSignal>()) {}
+SdlDisplay::SdlDisplay(std::string_view icon_png)
+    : icon_png_(icon_png), wake_signal_(std::make_shared<WakeSignal>()) {}
 
 SdlDisplay::~SdlDisplay() {
     wake_signal_->arm(false);
@@ -85,7 +84,16 @@ SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) 
     if (!traits.taskbar_button) flags |= SDL_WINDOW_UTILITY;
     SDL_Window* window =
         SDL_CreateWindow(traits.title.c_str(), FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE, flags);
-    if (window != nullptr && icon_ && traits.taskbar_button) set_icon(window, *icon_);
+    // On Windows every window has the icon of the program's file, and one set here is never freed.
+    const bool wants_icon = traits.taskbar_button && !icon_png_.empty() &&
+                            std::string_view(SDL_GetCurrentVideoDriver()) != "windows";
+    if (window == nullptr || !wants_icon) return window;
+    if (!icon_) {
+        Result<RgbaPicture> decoded = decode_picture(icon_png_);
+        if (!decoded) return window;
+        icon_ = std::move(*decoded);
+    }
+    set_icon(window, *icon_);
     return window;
 }
 

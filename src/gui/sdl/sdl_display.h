@@ -3,10 +3,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <SDL3/SDL.h>
 
+#include "base/picture.h"
 #include "gui/display.h"
 
 namespace kestil::gui {
@@ -17,7 +19,8 @@ class SdlWindow;
 // SDL's video subsystem must be running for as long as this exists.
 class SdlDisplay final : public Display {
 public:
-    explicit SdlDisplay(std::optional<RgbaPicture> icon);
+    // `icon_png` must outlive the display.
+    explicit SdlDisplay(std::string_view icon_png);
     ~SdlDisplay() override;
 
     std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits) override;
@@ -38,7 +41,8 @@ private:
 
     SDL_Window* create_window(const WindowTraits& traits, bool with_gl);
 
-    std::optional<RgbaPicture> icon_;
+    std::string_view icon_png_;
+    std::optional<RgbaPicture> icon_;  // decoded when a window first needs it
     std::unique_ptr<GlRenderer> gl_;
     bool gl_unusable_ = false;
     std::vector<std::uint32_t> pixels_;  // for whichever window is being drawn in software

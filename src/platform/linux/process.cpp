@@ -73,14 +73,6 @@ Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> s
     return child;
 }
 
-bool open_pipe(File& reading, File& writing) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    reading = File(ends[0]);
-    writing = File(ends[1]);
-    return true;
-}
-
 }  // namespace
 
 const bool RUNS_ON_WINDOWS = false;
@@ -93,23 +85,22 @@ Result<void> start_detached(const Command& command) {
     return {};
 }
 
-Result<ChildProcess> ChildProcess::start(const Command& command) {
+Result<void> ChildProcess::open_pipe(File& reading, File& writing) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return last_error();
+    reading = File(ends[0]);
+    writing = File(ends[1]);
+    return {};
+}
+
+Result<std::intptr_t> ChildProcess::spawn_with_streams(const Command& command,
+                                                       const std::array<File, 3>& streams) {
     // Writing to a child that has gone must be an error, not our end. Unlike ignoring the signal,
     // a handler is not passed on to children.
     std::signal(SIGPIPE, [](int) {});
-
-    ChildProcess child;
-    File input;
-    File output;
-    File errors;
-    if (!open_pipe(input, child.stdin_) || !open_pipe(child.stdout_, output) ||
-        !open_pipe(child.stderr_, errors)) {
-        return last_error();
-    }
-    const auto process = spawn(command, {&input, &output, &errors});
-    if (!process) return Error{process.error()};
-    child.process_ = *process;
-    return child;
+    const Result<pid_t> child = spawn(command, {&streams[0], &streams[1], &streams[2]});
+    if (!child) return Error{child.error()};
+    return std::intptr_t{*child};
 }
 
 void ChildProcess::kill() {

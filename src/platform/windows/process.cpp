@@ -100,15 +100,6 @@ Result<OwnedHandle> create_process_with_streams(const Command& command,
     return create_process(command, startup);
 }
 
-bool open_pipe(File& reading, File& writing) {
-    HANDLE read_end = nullptr;
-    HANDLE write_end = nullptr;
-    if (!CreatePipe(&read_end, &write_end, nullptr, PIPE_BUFFER_SIZE)) return false;
-    reading = File(to_native(OwnedHandle(read_end)));
-    writing = File(to_native(OwnedHandle(write_end)));
-    return true;
-}
-
 }  // namespace
 
 const bool RUNS_ON_WINDOWS = true;
@@ -118,21 +109,22 @@ Result<void> start_detached(const Command& command) {
     return {};
 }
 
-Result<ChildProcess> ChildProcess::start(const Command& command) {
-    ChildProcess child;
-    File input;
-    File output;
-    File errors;
-    if (!open_pipe(input, child.stdin_) || !open_pipe(child.stdout_, output) ||
-        !open_pipe(child.stderr_, errors)) {
-        return last_error();
-    }
-    auto process = create_process_with_streams(
-        command,
-        {to_handle(input.native()), to_handle(output.native()), to_handle(errors.native())});
+Result<void> ChildProcess::open_pipe(File& reading, File& writing) {
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!CreatePipe(&read_end, &write_end, nullptr, PIPE_BUFFER_SIZE)) return last_error();
+    reading = File(to_native(OwnedHandle(read_end)));
+    writing = File(to_native(OwnedHandle(write_end)));
+    return {};
+}
+
+Result<std::intptr_t> ChildProcess::spawn_with_streams(const Command& command,
+                                                       const std::array<File, 3>& streams) {
+    Result<OwnedHandle> process = create_process_with_streams(
+        command, {to_handle(streams[0].native()), to_handle(streams[1].native()),
+                  to_handle(streams[2].native())});
     if (!process) return Error{process.error()};
-    child.process_ = to_native(std::move(*process));
-    return child;
+    return to_native(std::move(*process));
 }
 
 void ChildProcess::kill() {
