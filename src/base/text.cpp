@@ -213,6 +213,10 @@ bool is_white_space(char32_t character) {
 }
 
 bool is_alphanumeric(char32_t character) {
+    if (character < 0x80) {
+        const char32_t folded = character | 0x20;
+        return (folded >= 'a' && folded <= 'z') || (character >= '0' && character <= '9');
+    }
     const auto kind = category(character);
     const bool is_letter = kind >= UTF8PROC_CATEGORY_LU && kind <= UTF8PROC_CATEGORY_LO;
     const bool is_number = kind >= UTF8PROC_CATEGORY_ND && kind <= UTF8PROC_CATEGORY_NO;
@@ -245,11 +249,13 @@ std::string to_lower(std::string_view text) {
     std::string lower;
     lower.reserve(text.size());
     for (std::size_t offset = 0; offset < text.size();) {
+        if (static_cast<unsigned char>(text[offset]) < 0x80) {
+            lower += ascii_lower(text[offset++]);
+            continue;
+        }
         const std::size_t start = offset;
         const char32_t character = next_char(text, offset);
-        if (character < 0x80) {
-            lower += ascii_lower(static_cast<char>(character));
-        } else if (character == U'İ') {
+        if (character == U'İ') {
             lower += "i\u0307";
         } else if (character == U'Σ' && ends_word(text, start, offset)) {
             lower += "ς";

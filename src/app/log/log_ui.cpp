@@ -64,7 +64,9 @@ std::string log_tab_page(App& app, Ui& ui) {
         const float height = app.log_tab.line_heights[i];
         const Vec2 corner = top + Vec2{0, static_cast<float>(y)};
         if (corner.y < visible.max.y && corner.y + height > visible.min.y) {
-            clicked += log_line(ui, corner, app.log.lines[i], lines.with(app.log.dropped + i));
+            const std::string_view link =
+                log_line(ui, corner, app.log.lines[i], lines.with(app.log.dropped + i));
+            if (!link.empty()) clicked = link;
         }
         y += height + LINE_GAP;
     }

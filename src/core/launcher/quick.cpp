@@ -21,12 +21,15 @@ bool all_alphanumeric(std::string_view word) {
     return true;
 }
 
+// Both are whole UTF-8, so every place where `word` is found starts a character.
 bool begins_a_word(std::string_view word, std::string_view text) {
     if (!all_alphanumeric(word)) return false;
-    bool inside_word = false;
-    for (std::size_t at = 0; at < text.size();) {
-        if (!inside_word && text.substr(at).starts_with(word)) return true;
-        inside_word = is_alphanumeric(next_char(text, at));
+    for (std::size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1)) {
+        if (at == 0) return true;
+        std::size_t previous = at - 1;
+        while (previous > 0 && (static_cast<unsigned char>(text[previous]) & 0xC0) == 0x80)
+            --previous;
+        if (!is_alphanumeric(next_char(text, previous))) return true;
     }
     return false;
 }

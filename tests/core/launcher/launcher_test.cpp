@@ -141,6 +141,7 @@ TEST(QuickScore, RanksExactThenPrefixThenInsideThenScattered) {
         {"notepad", "Notepad", 1000}, {"note", "Notepad", 893}, {"pad", "Keypad-PAD", 800},
         {"pad", "My Notepad", 693},   {"p-", "a p-b", 698},     {"ntpd", "Notepad", 300},
         {"é", "CAFÉ", 697},           {"z", "Notepad", {}},     {"dn", "Notepad", {}},
+        {"pad", "Café·pad", 800},     {"pad", "Éépad", 696},    {"pad", "中pad", 697},
     };
     for (const auto& c : cases) EXPECT_EQ(quick_score(c.word, c.text), c.score) << c.word;
 }
