@@ -21,10 +21,11 @@ bool all_alphanumeric(std::string_view word) {
     return true;
 }
 
-// Both are whole UTF-8, so every place where `word` is found starts a character.
-bool begins_a_word(std::string_view word, std::string_view text) {
+// `found` is the first place where `word` is in `text`. Both are whole UTF-8, so every such place
+// starts a character.
+bool begins_a_word(std::string_view word, std::string_view text, std::size_t found) {
     if (!all_alphanumeric(word)) return false;
-    for (std::size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1)) {
+    for (std::size_t at = found; at != text.npos; at = text.find(word, at + 1)) {
         if (at == 0) return true;
         std::size_t previous = at - 1;
         while (previous > 0 && (static_cast<unsigned char>(text[previous]) & 0xC0) == 0x80)
@@ -51,7 +52,8 @@ std::optional<int> score_of_lower(std::string_view word, std::string_view text, 
     };
     const std::size_t at = text.find(word);
     if (at == 0) return (text == word ? 1000 : 900 - at_most_100(text.size())) - penalty;
-    if (at != text.npos) return (begins_a_word(word, text) ? 800 : 700 - at_most_100(at)) - penalty;
+    if (at != text.npos)
+        return (begins_a_word(word, text, at) ? 800 : 700 - at_most_100(at)) - penalty;
     if (word.size() >= 2 && occurs_scattered(word, text)) return 300 - penalty;
     return std::nullopt;
 }
