@@ -19,6 +19,11 @@ kestil_write_patched(stb_vorbis.c "${code}")
 file(READ "${miniaudio_source}/miniaudio.h" code)
 # An ADPCM block's predictor indexes tables of seven, even after it was found to be too large.
 string(REGEX REPLACE "(msadpcm\\.predictor\\[.\\] += header\\[.\\]);" "\\1 % 7;" code "${code}")
+# A WAV format chunk's size is cast to int for a seek, so one near 4 GiB seeks back to its own
+# header, which is then read again for ever.
+string(REPLACE "if (pWav->onSeek(pWav->pUserData, (int)(header.sizeInBytes - bytesReadSoFar),"
+    "if (header.sizeInBytes < bytesReadSoFar || header.sizeInBytes - bytesReadSoFar > 0x7FFFFFFF || pWav->onSeek(pWav->pUserData, (int)(header.sizeInBytes - bytesReadSoFar),"
+    code "${code}")
 kestil_write_patched(patched_miniaudio.h "${code}")
 
 target_include_directories(miniaudio PRIVATE "${PROJECT_BINARY_DIR}/patched")

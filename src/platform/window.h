@@ -17,6 +17,10 @@ using WindowHandle = void*;
 // False where the system keeps corners square, as Windows did before version 11.
 [[nodiscard]] bool request_rounded_corners(WindowHandle window);
 
+// Keeps a window that has not been shown yet off the taskbar and out of the task switcher, by its
+// style alone. Elsewhere the toolkit's own way is used.
+void keep_off_taskbar(WindowHandle window);
+
 // Makes the window's pure green pixels see-through, or opaque again.
 void set_green_colour_key(WindowHandle window, bool see_through);
 

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "gui/sdl/gl_renderer.h"
 #include "gui/sdl/sdl_window.h"
+#include "platform/window.h"
 
 namespace kestil::gui {
 namespace {
@@ -81,12 +82,18 @@ SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) 
     if (!traits.decorated) flags |= SDL_WINDOW_BORDERLESS;
     if (traits.resizable && traits.decorated) flags |= SDL_WINDOW_RESIZABLE;
     if (traits.always_on_top) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    if (!traits.taskbar_button) flags |= SDL_WINDOW_UTILITY;
+    // On Windows SDL gives each utility window a hidden owner window of its own, which adds half to
+    // the cost of opening it, while the style of a window not yet shown keeps it off the taskbar.
+    const bool on_windows = std::string_view(SDL_GetCurrentVideoDriver()) == "windows";
+    if (!traits.taskbar_button && !on_windows) flags |= SDL_WINDOW_UTILITY;
     SDL_Window* window =
         SDL_CreateWindow(traits.title.c_str(), FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE, flags);
+    if (window != nullptr && !traits.taskbar_button && on_windows) {
+        platform::keep_off_taskbar(SDL_GetPointerProperty(
+            SDL_GetWindowProperties(window), SDL_PROP_WINDOW_WIN32_HWND_POINTER, nullptr));
+    }
     // On Windows every window has the icon of the program's file, and one set here is never freed.
-    const bool wants_icon = traits.taskbar_button && !icon_png_.empty() &&
-                            std::string_view(SDL_GetCurrentVideoDriver()) != "windows";
+    const bool wants_icon = traits.taskbar_button && !icon_png_.empty() && !on_windows;
     if (window == nullptr || !wants_icon) return window;
     if (!icon_) {
         Result<RgbaPicture> decoded = decode_picture(icon_png_);

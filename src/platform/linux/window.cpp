@@ -7,6 +7,8 @@ bool request_rounded_corners(WindowHandle) {
     return true;
 }
 
+void keep_off_taskbar(WindowHandle) {}
+
 void set_green_colour_key(WindowHandle, bool) {}
 
 void show_only_part(WindowHandle, std::optional<Rect>) {}

@@ -27,6 +27,11 @@ bool request_rounded_corners(WindowHandle window) {
         DwmSetWindowAttribute(static_cast<HWND>(window), CORNER_PREFERENCE, &ROUND, sizeof ROUND));
 }
 
+void keep_off_taskbar(WindowHandle window) {
+    const auto hwnd = static_cast<HWND>(window);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+}
+
 void set_green_colour_key(WindowHandle window, bool see_through) {
     const auto hwnd = static_cast<HWND>(window);
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
