@@ -53,20 +53,6 @@ std::optional<char32_t> decode_multibyte(std::string_view text, std::size_t& off
     return character;
 }
 
-// The character that ends at `offset`, which moves to its start.
-char32_t previous_char(std::string_view text, std::size_t& offset) {
-    std::size_t start = offset - 1;
-    while (start > 0 && offset - start < 4 && is_continuation(text[start])) --start;
-    std::size_t end = start;
-    const char32_t character = next_char(text, end);
-    if (end != offset) {
-        --offset;
-        return REPLACEMENT_CHARACTER;
-    }
-    offset = start;
-    return character;
-}
-
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -101,6 +87,19 @@ bool ends_word(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 }  // namespace
+
+char32_t previous_char(std::string_view text, std::size_t& offset) {
+    std::size_t start = offset - 1;
+    while (start > 0 && offset - start < 4 && is_continuation(text[start])) --start;
+    std::size_t end = start;
+    const char32_t character = next_char(text, end);
+    if (end != offset) {
+        --offset;
+        return REPLACEMENT_CHARACTER;
+    }
+    offset = start;
+    return character;
+}
 
 char32_t next_multibyte_char(std::string_view text, std::size_t& offset) {
     return decode_multibyte(text, offset).value_or(REPLACEMENT_CHARACTER);

@@ -21,6 +21,9 @@ inline char32_t next_char(std::string_view text, std::size_t& offset) {
     return byte;
 }
 
+// The character that ends at `offset`, which must be above 0, and moves `offset` to its start.
+char32_t previous_char(std::string_view text, std::size_t& offset);
+
 void append_char(std::string& text, char32_t character);
 
 // Counting and indexing take the text to be well-formed, which is what makes them fast.

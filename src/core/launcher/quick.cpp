@@ -26,11 +26,8 @@ bool all_alphanumeric(std::string_view word) {
 bool begins_a_word(std::string_view word, std::string_view text, std::size_t found) {
     if (!all_alphanumeric(word)) return false;
     for (std::size_t at = found; at != text.npos; at = text.find(word, at + 1)) {
-        if (at == 0) return true;
-        std::size_t previous = at - 1;
-        while (previous > 0 && (static_cast<unsigned char>(text[previous]) & 0xC0) == 0x80)
-            --previous;
-        if (!is_alphanumeric(next_char(text, previous))) return true;
+        std::size_t before = at;
+        if (at == 0 || !is_alphanumeric(previous_char(text, before))) return true;
     }
     return false;
 }

@@ -89,8 +89,7 @@ SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) 
     SDL_Window* window =
         SDL_CreateWindow(traits.title.c_str(), FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE, flags);
     if (window != nullptr && !traits.taskbar_button && on_windows) {
-        platform::keep_off_taskbar(SDL_GetPointerProperty(
-            SDL_GetWindowProperties(window), SDL_PROP_WINDOW_WIN32_HWND_POINTER, nullptr));
+        platform::keep_off_taskbar(native_handle(window));
     }
     // On Windows every window has the icon of the program's file, and one set here is never freed.
     const bool wants_icon = traits.taskbar_button && !icon_png_.empty() && !on_windows;

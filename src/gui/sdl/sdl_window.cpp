@@ -73,9 +73,13 @@ SdlWindow::~SdlWindow() {
     display_.closed_.push_back(window_);
 }
 
-platform::WindowHandle SdlWindow::handle() const {
-    return SDL_GetPointerProperty(SDL_GetWindowProperties(window_),
+platform::WindowHandle native_handle(SDL_Window* window) {
+    return SDL_GetPointerProperty(SDL_GetWindowProperties(window),
                                   SDL_PROP_WINDOW_WIN32_HWND_POINTER, nullptr);
+}
+
+platform::WindowHandle SdlWindow::handle() const {
+    return native_handle(window_);
 }
 
 WindowStatus SdlWindow::status() {

@@ -12,6 +12,9 @@ namespace kestil::gui {
 class GlRenderer;
 class SdlDisplay;
 
+// The system's handle of the window; null where the system has none.
+platform::WindowHandle native_handle(SDL_Window* window);
+
 class SdlWindow final : public NativeWindow {
 public:
     // Without a renderer the window is drawn in software.
