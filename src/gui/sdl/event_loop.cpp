@@ -15,6 +15,9 @@ namespace {
 // causing a thousand frames a second.
 constexpr double SHORTEST_FRAME_GAP = 0.008;
 constexpr double LONGEST_WAIT = 60;
+// SDL waits in whole milliseconds, rounded down, so a wait may end up to a millisecond early. A
+// frame due that soon runs at once rather than after another, shorter wait.
+constexpr double EARLY_WAKE = 0.002;
 
 void configure_sdl() {
     constexpr const char* HINTS[][2] = {
@@ -73,7 +76,7 @@ private:
             if (display_.dispatch(event))
                 due_ = std::min(due_, context_.time() + SHORTEST_FRAME_GAP);
         }
-        if (closed_ || now() < due_) return;
+        if (closed_ || now() < due_ - EARLY_WAKE) return;
         context_.run_frame(now(), [&] { application_.update(context_); });
         due_ = context_.next_frame_time();
         closed_ = context_.main_window_closed();
