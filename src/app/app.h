@@ -55,6 +55,10 @@ struct App {
     double frame_time = 0;
     std::optional<MousePoll> mouse_poll;
     bool mouse_active = false;
+    // Windows are drawn again when the log grows, and when a step that changed what they show
+    // without a log line says so here.
+    bool unlogged_change = false;
+    std::uint64_t log_end_seen = 0;
 
     // The Control Panel.
     bool show_panel = true;

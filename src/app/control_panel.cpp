@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "app/log/log_ui.h"
 #include "app/window_routines.h"
 #include "gui/widgets.h"
 
@@ -90,6 +91,18 @@ void shown_panel(App& app, Ui& ui) {
     });
 }
 
+// What the panel shows changes with input, a stir or the clock, except a running job's progress, a
+// plugin's screen and the countdown, which are drawn in every frame.
+gui::ContentKey panel_key(const App& app, bool shown) {
+    if (!shown) return gui::Id("hidden panel").value();
+    const TabKind tab = app.current_tab.kind;
+    if (tab == TabKind::Backup || tab == TabKind::Plugin ||
+        app.events.timer.state == TimerState::Running) {
+        return std::nullopt;
+    }
+    return gui::Id("tab").with(static_cast<std::uint64_t>(tab)).value();
+}
+
 }  // namespace
 
 gui::WindowOptions control_panel_options() {
@@ -121,14 +134,18 @@ void place_control_panel(App& app, gui::Window& window) {
 }
 
 void draw_control_panel(App& app, gui::Context& context) {
-    context.draw_main_window([&](Ui& ui) {
-        if (app.store.panel_floating || app.show_panel) {
-            shown_panel(app, ui);
-        } else {
-            ui.painter().fill_rect(ui.window().client_rect(), HIDDEN_FILL);
-        }
-        paint_window_border(ui.window());
-    });
+    const bool shown = app.store.panel_floating || app.show_panel;
+    if (shown && app.current_tab == TabKind::Log) log_tab_in_sight(app);
+    context.draw_main_window(
+        [&](Ui& ui) {
+            if (shown) {
+                shown_panel(app, ui);
+            } else {
+                ui.painter().fill_rect(ui.window().client_rect(), HIDDEN_FILL);
+            }
+            paint_window_border(ui.window());
+        },
+        panel_key(app, shown));
 }
 
 }  // namespace kestil

@@ -39,6 +39,12 @@ std::optional<MousePoll> sample_mouse(App& app) {
     return previous;
 }
 
+void stir_after_steps(App& app, gui::Context& context) {
+    const std::uint64_t log_end = app.log.dropped + app.log.lines.size();
+    const bool logged = std::exchange(app.log_end_seen, log_end) != log_end;
+    if (std::exchange(app.unlogged_change, false) || logged) context.stir();
+}
+
 void run_delayed_saves(App& app) {
     const auto save_if_due = [&](std::optional<double>& dirty_since, double delay) {
         if (!dirty_since || app.frame_time - *dirty_since <= delay) return;
@@ -71,6 +77,7 @@ void update(App& app, gui::Context& context) {
     quick_launch_step(app, context);
     poll_data_backup(app);
     run_delayed_saves(app);
+    stir_after_steps(app, context);
 
     place_control_panel(app, context.main_window());
     draw_control_panel(app, context);

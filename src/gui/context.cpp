@@ -52,7 +52,14 @@ Context::~Context() = default;
 void Context::run_frame(double now, FunctionRef<void()> update) {
     time_ = now;
     next_frame_time_ = std::numeric_limits<double>::infinity();
-    for (const auto& window : windows_) window->begin_frame();
+    bool input = false;
+    for (const auto& window : windows_) input = window->begin_frame() || input;
+    if (input) stirred_frames_ = 2;
+    // The frame after a stir too, since a window drawn before the change may show what was.
+    if (stirred_frames_ > 0) {
+        --stirred_frames_;
+        ++generation_;
+    }
     update();
     finish_frame();
 }
@@ -69,6 +76,7 @@ void Context::finish_frame() {
     if (std::exchange(cursor_, cursor) != cursor) display_.set_cursor(cursor);
     if (glyphs_missing) {
         fonts_->make_room();
+        ++generation_;
         for (const auto& window : windows_) window->force_present();
     }
 
@@ -90,29 +98,37 @@ bool Context::has_keyboard() const {
 
 void Context::request_frame_within(double seconds) {
     next_frame_time_ = std::min(next_frame_time_, time_ + seconds);
+    if (drawing_ != nullptr) drawing_->draw_again_within(seconds);
+}
+
+void Context::stir() {
+    stirred_frames_ = 2;
+    ++generation_;
 }
 
 void Context::set_zoom(float zoom) {
     if (std::exchange(zoom_, zoom) == zoom) return;
+    ++generation_;
     for (const auto& window : windows_) window->read_status();
 }
 
-void Context::draw_main_window(FunctionRef<void(Ui&)> content) {
-    main_window().draw(content);
+void Context::draw_main_window(FunctionRef<void(Ui&)> content, ContentKey key) {
+    main_window().draw(content, key);
 }
 
-void Context::show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content) {
+void Context::show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content,
+                          ContentKey key) {
     const auto found = std::find_if(windows_.begin(), windows_.end(),
                                     [&](const auto& window) { return window->id() == id; });
     if (found != windows_.end()) {
         Window& window = **found;
         if (window.was_drawn()) return;
         window.apply(options);
-        window.draw(content);
+        window.draw(content, key);
     } else if (auto native = display_.open_window(options.traits)) {
         windows_.push_back(
             std::make_unique<Window>(*this, id, std::move(native), options, *imgui_fonts_));
-        windows_.back()->draw(content);
+        windows_.back()->draw(content, key);
     }
 }
 

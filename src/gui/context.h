@@ -1,6 +1,7 @@
 // The toolkit as the frame driver sees it: the clock, the zoom and the windows.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +29,12 @@ struct WindowOptions {
     std::optional<Vec2> inner_size{};
 };
 
+// Sums up what a window's content is drawn from, besides its own input and focus, the pointer and
+// the clock. A window that gets the key it was last drawn with, while nothing has happened in it or
+// been stirred, keeps its picture and is not drawn again; it still is once a second, for what
+// follows the clock. A window without a key is drawn in every frame.
+using ContentKey = std::optional<std::uint64_t>;
+
 class Context {
 public:
     Context(Display& display, std::unique_ptr<NativeWindow> main_window,
@@ -47,16 +54,23 @@ public:
 
     // The UI clock: seconds since start, the same throughout a frame.
     double time() const { return time_; }
+    // A frame drawn while a window is drawn is due in that window too.
     void request_frame_within(double seconds);
+    // Something that the windows show has changed without input to them: every window is drawn
+    // anew in this frame and the next. Input to any window does the same.
+    void stir();
+    // Counts the stirs, and whatever else makes every window's picture out of date.
+    std::uint64_t generation() const { return generation_; }
     Waker waker() { return display_.waker(); }
 
     float zoom() const { return zoom_; }
     void set_zoom(float zoom);
 
     Window& main_window() { return *windows_.front(); }
-    void draw_main_window(FunctionRef<void(Ui&)> content);
+    void draw_main_window(FunctionRef<void(Ui&)> content, ContentKey key = {});
     // Shows a native window for this frame. One that a frame does not show is closed.
-    void show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content);
+    void show_window(Id id, const WindowOptions& options, FunctionRef<void(Ui&)> content,
+                     ContentKey key = {});
 
     Display& display() { return display_; }
     Fonts& fonts() { return *fonts_; }
@@ -72,6 +86,7 @@ private:
     };
 
     void finish_frame();
+    friend class Window;
 
     Display& display_;
     std::unique_ptr<Fonts> fonts_;
@@ -80,6 +95,9 @@ private:
     std::unordered_map<Id, CachedLayout, IdHash> layouts_;
     double time_ = 0;
     double next_frame_time_ = 0;
+    std::uint64_t generation_ = 0;
+    int stirred_frames_ = 0;
+    Window* drawing_ = nullptr;
     float zoom_ = 1;
     Cursor cursor_ = Cursor::arrow;
 };

@@ -38,6 +38,8 @@ struct WindowStatus {
     bool focused = false;
     bool minimised = false;
     bool on_a_monitor = true;
+
+    friend bool operator==(const WindowStatus&, const WindowStatus&) = default;
 };
 
 // Created hidden; it appears with its first `present`.

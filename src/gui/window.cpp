@@ -20,6 +20,7 @@ constexpr float SIZE_TOLERANCE = 0.1F;
 // A layout that keeps changing is shown as it is after this many tries.
 constexpr int MOST_FRAMES_HELD_BACK = 4;
 constexpr std::uint64_t SIZE_LIFETIME_FRAMES = 512;
+constexpr double LONGEST_KEPT_SECONDS = 1;
 
 Vec2 limited(Vec2 v, float low, float high) {
     const auto limit = [&](float x) { return std::isnan(x) ? 0 : std::clamp(x, low, high); };
@@ -163,7 +164,7 @@ void Window::read_status() {
     }
 }
 
-void Window::begin_frame() {
+bool Window::begin_frame() {
     drawn_ = false;
     settled_ = true;
     cursor_ = Cursor::arrow;
@@ -180,6 +181,9 @@ void Window::begin_frame() {
         context_.request_frame_within(0);
     }
     dismiss_popups();
+    return input_.pointer_moved || input_.button || input_.wheel != Vec2{} || input_.key ||
+           !input_.text.empty() || !input_.dropped_files.empty() || input_.close_requested ||
+           !native_->events.empty();
 }
 
 // Escape or a press elsewhere closes the open menus and does nothing else, except that a right
@@ -214,9 +218,29 @@ void Window::feed_imgui() {
     if (input_.button->down && memory_.popups.empty()) focus_.clear();
 }
 
-void Window::draw(FunctionRef<void(Ui&)> content) {
-    const CurrentContext current(imgui_);
+// Hover, focus, menus, dialogs and drags all change a picture without changing its key.
+bool Window::keeps_picture(std::uint64_t key) const {
+    return drawn_key_ == key && drawn_generation_ == context_.generation() &&
+           context_.time() < draw_again_at_ && drawn_status_ == status_ && frames_held_back_ == 0 &&
+           !status_.focused && !input_.pointer && memory_.popups.empty() && !memory_.dialog &&
+           !memory_.dragged;
+}
+
+void Window::draw_again_within(double seconds) {
+    draw_again_at_ = std::min(draw_again_at_, context_.time() + seconds);
+}
+
+void Window::draw(FunctionRef<void(Ui&)> content, ContentKey key) {
     drawn_ = true;
+    kept_ = key && keeps_picture(*key);
+    if (kept_) return;
+    drawn_key_ = key;
+    drawn_generation_ = context_.generation();
+    drawn_status_ = status_;
+    draw_again_at_ = context_.time() + LONGEST_KEPT_SECONDS;
+
+    const CurrentContext current(imgui_);
+    Window* const outer = std::exchange(context_.drawing_, this);
     ++frame_;
     native_->begin_description();
     feed_imgui();
@@ -229,6 +253,7 @@ void Window::draw(FunctionRef<void(Ui&)> content) {
     end_widgets();
     ImGui::Render();
     build_mesh();
+    context_.drawing_ = outer;
 }
 
 void Window::draw_layer(Layer layer, Rect area, FunctionRef<void()> content) {
@@ -312,6 +337,11 @@ void Window::build_mesh() {
 }
 
 void Window::present() {
+    if (kept_) {
+        if (!status_.minimised && std::exchange(native_->exposed, false))
+            native_->present(shown_, context_.fonts().atlas());
+        return;
+    }
     if (settled_) {
         frames_held_back_ = 0;
     } else if (frames_held_back_ < MOST_FRAMES_HELD_BACK) {

@@ -104,10 +104,12 @@ public:
     Id id() const { return id_; }
     Cursor cursor() const { return cursor_; }
     bool was_drawn() const { return drawn_; }
-    void begin_frame();
+    // Tells whether the window has input in this frame.
+    bool begin_frame();
     void read_status();
     void apply(const WindowOptions& options);
-    void draw(FunctionRef<void(Ui&)> content);
+    void draw(FunctionRef<void(Ui&)> content, ContentKey key = {});
+    void draw_again_within(double seconds);
     void draw_layer(Layer layer, Rect area, FunctionRef<void()> content);
     void present();
     void force_present() { native_->exposed = true; }
@@ -128,6 +130,7 @@ private:
     Rect to_points(Rect pixels) const { return {pixels.min / scale_, pixels.max / scale_}; }
     void set_traits(const WindowTraits& traits);
     void place(std::optional<Vec2> size, std::optional<Vec2> position);
+    bool keeps_picture(std::uint64_t key) const;
     void dismiss_popups();
     void feed_imgui();
     void end_widgets();
@@ -152,6 +155,11 @@ private:
     std::uint64_t frame_ = 0;
     double drawn_at_ = 0;
     bool drawn_ = false;
+    bool kept_ = false;  // the picture of the frame before stands for this one
+    ContentKey drawn_key_;
+    std::uint64_t drawn_generation_ = 0;
+    WindowStatus drawn_status_;
+    double draw_again_at_ = 0;
     bool settled_ = true;
     int frames_held_back_ = 0;
     Cursor cursor_ = Cursor::arrow;

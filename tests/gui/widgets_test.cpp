@@ -13,7 +13,7 @@ constexpr Modifiers SHIFT{.shift = true};
 // One window of 400 by 300 that shows `content`.
 class Page : public Screen {
 public:
-    explicit Page(std::function<void(Ui&)> content)
+    explicit Page(const std::function<void(Ui&)>& content)
         : Screen(
               {.traits = {.title = "Page", .focus_when_shown = true}, .inner_size = Vec2{400, 300}},
               [content](Context& frame) { frame.draw_main_window(content); }) {
@@ -77,6 +77,57 @@ TEST(Windows, ASecondWindowLivesWhileItIsShownAndFollowsTheZoom) {
     shown = false;
     page.frame();
     EXPECT_EQ(page.window("Other"), nullptr);
+}
+
+// A window with a key keeps its picture until its key, input, the pointer, a stir or the clock says
+// otherwise.
+TEST(Windows, AKeyedWindowIsDrawnAgainOnlyWhenSomethingMayHaveChanged) {
+    int drawn = 0;
+    std::uint64_t key = 1;
+    double again_within = 10;
+    Page page([&](Ui& ui) {
+        button(ui, "Main");
+        const WindowOptions options{{.title = "Other"}, Vec2{600, 50}, Vec2{200, 100}};
+        ui.context().show_window(
+            "other", options,
+            [&](Ui& other) {
+                ++drawn;
+                label(other, "Kept");
+                other.context().request_frame_within(again_within);
+            },
+            key);
+    });
+    MemoryWindow& other = *page.window("Other");
+    // Counts the drawings during `act` and two frames after it.
+    const auto drawn_by = [&](auto&& act) {
+        page.advance(0.05);
+        const int before = drawn;
+        act();
+        page.frame();
+        page.frame();
+        return drawn - before;
+    };
+
+    EXPECT_EQ(drawn_by([] {}), 0);
+    EXPECT_EQ(drawn_by([&] { key = 2; }), 1);
+    EXPECT_EQ(drawn_by([&] { page.context.stir(); }), 2);
+    EXPECT_GE(drawn_by([&] { page.click("Main"); }), 2);
+    EXPECT_EQ(drawn_by([&] { page.advance(1); }), 1);
+    // What it asks for while drawn comes due in it.
+    again_within = 0.1;
+    EXPECT_EQ(drawn_by([&] { key = 3; }), 1);
+    EXPECT_EQ(drawn_by([&] { page.advance(0.1); }), 1);
+    again_within = 10;
+
+    page.move_to(other.inner.center());
+    EXPECT_EQ(drawn_by([&] { page.frame(); }), 3);
+    page.move_to({1500, 900});
+    page.settle();
+
+    const int presents = other.presents;
+    EXPECT_EQ(drawn_by([&] { other.exposed = true; }), 0);
+    EXPECT_EQ(other.presents, presents + 1);
+    EXPECT_TRUE(page.shows("Kept"));
 }
 
 TEST(Layout, RowsCentreWrapAndLineUpInGrids) {

@@ -28,6 +28,7 @@ void collect_browsed_file(App& app) {
         return;
     }
     const std::string& path = **answer;
+    app.unlogged_change = true;
     switch (state.browse_target) {
         case BrowseTarget::ReminderSound: state.reminder_sound = path; break;
         case BrowseTarget::ProgramCommand: state.program_command = command_line_for(path); break;

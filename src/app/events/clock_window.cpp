@@ -25,7 +25,7 @@ std::string clock_text(App& app) {
     return text;
 }
 
-void clock_face_ui(App& app, Ui& ui) {
+void clock_face_ui(App& app, Ui& ui, std::string_view text) {
     gui::Window& window = ui.window();
     const Rect whole = window.client_rect();
     const gui::Response face = ui.interact(whole, ui.id("clock"), gui::Sense::drag);
@@ -40,7 +40,7 @@ void clock_face_ui(App& app, Ui& ui) {
         save_store(app);
     }
     ui.painter().fill_rect(whole, app.store.clock_transparent ? gui::COLOUR_KEY : OPAQUE_FILL);
-    ui.painter().text(TEXT_CORNER, clock_text(app), CLOCK_STYLE);
+    ui.painter().text(TEXT_CORNER, text, CLOCK_STYLE);
 }
 
 // The very first position is not worth a save of its own.
@@ -51,8 +51,8 @@ void remember_position(App& app, const gui::Window& window) {
     if (before && *before != position) app.store_dirty_since = app.frame_time;
 }
 
-void clock_viewport_ui(App& app, Ui& ui) {
-    clock_face_ui(app, ui);
+void clock_viewport_ui(App& app, Ui& ui, std::string_view text) {
+    clock_face_ui(app, ui, text);
     if (std::exchange(app.clock.open, true)) remember_position(app, ui.window());
     const bool transparent = app.store.clock_transparent;
     if (std::exchange(app.clock.transparency_applied, transparent) != transparent) {
@@ -79,7 +79,10 @@ void clock_window_step(App& app, gui::Context& context) {
         options.outer_position =
             app.store.clock_pos.value_or(Vec2{monitor_size(context).x, 0} + FIRST_POSITION);
     }
-    context.show_window("clock", options, [&](Ui& ui) { clock_viewport_ui(app, ui); });
+    const std::string text = clock_text(app);
+    const gui::Id key = gui::Id(text).with(app.store.clock_transparent ? 1 : 0);
+    context.show_window(
+        "clock", options, [&](Ui& ui) { clock_viewport_ui(app, ui, text); }, key.value());
 }
 
 }  // namespace kestil

@@ -96,6 +96,8 @@ void scheduler_step(App& app) {
     const std::int64_t minute = unix_seconds / 60;
     const std::int64_t minute_before = std::exchange(app.events.last_minute_index, minute);
     if (minute_before == 0 || minute_before == minute) return;
+    // Dates and times of day that the windows show move on with it.
+    app.unlogged_change = true;
 
     const DateTime now = local_time(app, unix_seconds);
     if (now.hour == 0 && now.minute == 0) follow_midnight(app.calendar_month, now.date);

@@ -7,6 +7,7 @@ namespace kestil {
 
 struct LogTabState {
     double last_shown = -100;
+    bool jump_to_end = false;
 
     // Lines are measured once, so that a frame lays out only those in view.
     std::vector<float> line_heights;

@@ -76,11 +76,16 @@ std::string log_tab_page(App& app, Ui& ui) {
 
 }  // namespace
 
+void log_tab_in_sight(App& app) {
+    LogTabState& state = app.log_tab;
+    if (app.frame_time - std::exchange(state.last_shown, app.frame_time) > AWAY_SECONDS)
+        state.jump_to_end = true;
+}
+
 void log_tab_ui(App& app, Ui& ui) {
+    log_tab_in_sight(app);
     gui::ScrollOptions scrolling;
-    if (app.frame_time - std::exchange(app.log_tab.last_shown, app.frame_time) > AWAY_SECONDS) {
-        scrolling.jump_to = END_OF_LOG;
-    }
+    if (std::exchange(app.log_tab.jump_to_end, false)) scrolling.jump_to = END_OF_LOG;
     std::string link;
     ui.frame(LOG_FRAME,
              [&] { ui.scroll_area("log", scrolling, [&] { link = log_tab_page(app, ui); }); });

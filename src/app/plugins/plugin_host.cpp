@@ -65,7 +65,10 @@ void poll_plugin(App& app, std::size_t index, PluginProcess& process) {
     }
 
     PluginActions actions(app, app.plugin_host.plugins[index].manifest->tab, process);
-    for (PluginEvent& event : process.take_events()) std::visit(actions, event);
+    for (PluginEvent& event : process.take_events()) {
+        std::visit(actions, event);
+        app.unlogged_change = true;
+    }
     if (const auto exit_code = process.stopped ? std::nullopt : process.child.poll_exit()) {
         process.stopped = true;
         actions.log(fmt::format("stopped ({}).", exit_text(*exit_code)));
