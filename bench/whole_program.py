@@ -7,7 +7,9 @@ from typing import NamedTuple
 
 from harness import Desktop, Kestil, Process, built_program, wait_until
 
-IDLE_SECONDS = 20
+# The kernel counts CPU time in hundredths of a second. Over this long, one of them is a twentieth
+# of what the bare window uses.
+IDLE_SECONDS = 40
 STARTS = 5
 DOUBLE_TAP = "Control_L", "Control_L"
 PLAIN = {"auto_backup": False, "show_clock": False}
