@@ -32,7 +32,8 @@ struct WindowOptions {
 // Sums up what a window's content is drawn from, besides its own input and focus, the pointer and
 // the clock. A window that gets the key it was last drawn with, while nothing has happened in it or
 // been stirred, keeps its picture and is not drawn again; it still is once a second, for what
-// follows the clock. A window without a key is drawn in every frame.
+// follows the clock. A window without a key is drawn in every frame. Since a kept window's content
+// does not run, a window with a key must not show other windows from within it.
 using ContentKey = std::optional<std::uint64_t>;
 
 class Context {

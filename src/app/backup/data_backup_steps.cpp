@@ -30,6 +30,7 @@ void poll_data_backup(App& app) {
         if (*answer) log_push(app.log, **answer);
         state.data_backup_rx.reset();
         state.newest_read_at.reset();
+        app.unlogged_change = true;
     } else if (app.store.auto_backup && app.frame_time >= state.next_data_backup_check) {
         state.next_data_backup_check = app.frame_time + CHECK_INTERVAL;
         start_auto_backup(app, false);
