@@ -63,12 +63,16 @@ def report_idle_and_start_up(desktop):
     desktop.window("Bare")
     bare = idle_cost(desktop, Process(child.pid), True)
     alone = kestil_idle_cost(desktop, PLAIN, behind_notepad=False)
+    pads = kestil_idle_cost(desktop, PADS)
+    # The clock has a limit of its own, in clock.py.
     full = kestil_idle_cost(desktop, {**PADS, "show_clock": True})
     print(f"Idle, bare window: {bare.cpu_percent:.2f}% of a core, {bare.megabytes:.0f} MB")
     print(f"Idle, Control Panel in front: {alone.cpu_percent:.2f}% (at most 2)")
-    print(f"Idle, 10 pads of 50 icons and the clock: {full.cpu_percent:.2f}% (at most 3)")
-    print(f"  {full.cpu_percent / bare.cpu_percent:.2f} times the bare window's (at most 2)")
-    print(f"  {full.megabytes - bare.megabytes:.0f} MB more memory (at most 25)")
+    print(f"Idle, 10 pads of 50 icons: {pads.cpu_percent:.2f}%")
+    print(f"  {pads.cpu_percent / bare.cpu_percent:.2f} times the bare window's (at most 2)")
+    print(f"  {pads.megabytes - bare.megabytes:.0f} MB more memory (at most 25)")
+    print(f"Idle, with the clock too: {full.cpu_percent:.2f}% (at most 3)")
+    print(f"  {full.cpu_percent / bare.cpu_percent:.2f} times the bare window's")
 
     floor = start_up_seconds(desktop, bare_program, "Bare")
     # The pads are shown last, and the settings of the run above are still in place.

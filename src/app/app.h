@@ -54,7 +54,9 @@ struct App {
     // The frame.
     double frame_time = 0;
     std::optional<MousePoll> mouse_poll;
-    bool mouse_active = false;
+    bool mouse_active = false;  // it moved or a button was down, by the last two samples
+    double mouse_active_at = 0;
+    bool mouse_sample_passed_over = false;
     // Windows are drawn again when the log grows, and when a step that changed what they show
     // without a log line says so here.
     bool unlogged_change = false;

@@ -23,6 +23,9 @@ namespace {
 constexpr double LONGEST_FRAME_GAP = 0.040;
 constexpr double NOTES_SAVE_DELAY = 1.5;
 constexpr double STORE_SAVE_DELAY = 1.0;
+// A mouse that has not moved for this long is sampled in every other frame. Its first move is then
+// seen a frame later at most, and the system keeps a press for the next sample.
+constexpr double MOUSE_REST_SECONDS = 1.0;
 
 float zoom_of(const Store& store) {
     constexpr float LARGE = 1.3F;
@@ -32,10 +35,15 @@ float zoom_of(const Store& store) {
 
 // Gives the sample of the frame before.
 std::optional<MousePoll> sample_mouse(App& app) {
+    const bool resting = app.frame_time - app.mouse_active_at > MOUSE_REST_SECONDS;
+    if (resting && !std::exchange(app.mouse_sample_passed_over, true)) return app.mouse_poll;
+    app.mouse_sample_passed_over = false;
+
     const std::optional<MousePoll> previous = std::exchange(app.mouse_poll, app.host.poll_mouse());
     const std::optional<MousePoll>& now = app.mouse_poll;
     app.mouse_active =
         previous && now && (*previous != *now || now->primary_down || now->secondary_down);
+    if (app.mouse_active) app.mouse_active_at = app.frame_time;
     return previous;
 }
 

@@ -19,7 +19,12 @@ bool shows_countdown(const App& app) {
 }
 
 std::string clock_text(App& app) {
-    std::string text = format_time(local_now(app), "%a, %b %d, %Y\n%I:%M:%S %p");
+    ClockState& clock = app.clock;
+    const std::int64_t second = app.host.unix_seconds();
+    if (std::exchange(clock.time_text_second, second) != second || clock.time_text.empty()) {
+        clock.time_text = format_time(local_time(app, second), "%a, %b %d, %Y\n%I:%M:%S %p");
+    }
+    std::string text = clock.time_text;
     if (shows_countdown(app))
         text += '\n' + time_left_text(app.events.timer, app.host.unix_millis());
     return text;

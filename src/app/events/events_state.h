@@ -82,6 +82,9 @@ struct ClockState {
     bool open = false;
     std::optional<bool> transparency_applied;
     Vec2 grip;  // where in the window it was pressed
+    // The date and time it shows, and the second they are of.
+    std::string time_text;
+    std::int64_t time_text_second = 0;
 };
 
 }  // namespace kestil

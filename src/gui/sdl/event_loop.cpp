@@ -73,11 +73,11 @@ private:
     void step() {
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST) > 0) {
-            if (display_.dispatch(event)) {
+            if (display_.dispatch(event))
                 due_ = std::min(due_, context_.time() + SHORTEST_FRAME_GAP);
-                // A worker's wake-up among them brings what no window has shown yet.
-                context_.stir();
-            }
+            // A worker's wake-up brings what no window has shown yet. The windows' own events are
+            // their input, or change their status, and so are seen by the frame.
+            if (event.type == SDL_EVENT_USER) context_.stir();
         }
         if (closed_ || now() < due_ - EARLY_WAKE) return;
         context_.run_frame(now(), [&] { application_.update(context_); });

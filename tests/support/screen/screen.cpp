@@ -1,6 +1,7 @@
 #include "support/screen/screen.h"
 
 #include <algorithm>
+#include <ranges>
 #include <stdexcept>
 
 #include "platform/clock.h"
@@ -50,11 +51,9 @@ void Screen::run_until(const std::function<bool()>& done) {
 }
 
 std::optional<Rect> Screen::look_for(std::string_view caption, std::size_t skip) const {
-    for (auto window = display.windows.rbegin(); window != display.windows.rend(); ++window) {
-        const auto& captions = (*window)->captions;
-        for (auto found = captions.rbegin(); found != captions.rend(); ++found) {
-            if (found->text == caption && skip-- == 0)
-                return found->area.moved((*window)->inner.min);
+    for (const MemoryWindow* window : std::ranges::reverse_view(display.windows)) {
+        for (const auto& found : std::ranges::reverse_view(window->captions)) {
+            if (found.text == caption && skip-- == 0) return found.area.moved(window->inner.min);
         }
     }
     return std::nullopt;
@@ -111,6 +110,8 @@ void Screen::move_to(Vec2 at) {
     if (under_pointer_ != nullptr) {
         under_pointer_->events.emplace_back(gui::PointerMoved{at - under_pointer_->inner.min});
     }
+    // A mouse that has rested is looked at in every other frame.
+    frame();
     settle();
 }
 
