@@ -21,7 +21,7 @@ bool shows_countdown(const App& app) {
 std::string clock_text(App& app) {
     ClockState& clock = app.clock;
     const std::int64_t second = app.host.unix_seconds();
-    if (std::exchange(clock.time_text_second, second) != second || clock.time_text.empty()) {
+    if (std::exchange(clock.time_text_second, second) != second) {
         clock.time_text = format_time(local_time(app, second), "%a, %b %d, %Y\n%I:%M:%S %p");
     }
     std::string text = clock.time_text;

@@ -131,9 +131,9 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
             .taskbar_button = false,
             // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
             .software_drawn = true}};
-    // Out of sight but for its name, a pad changes only with input or a stir.
-    const bool tucked_away = !settling && !is_out(app, pad) && !app.pads.pads_peek &&
-                             !(app.pads.pad_dialog && app.pads.pad_dialog->pad == index);
+    // Out of sight but for its name, a pad changes only with input or a stir. The toolkit draws a
+    // window with a dialog in every frame.
+    const bool tucked_away = !settling && !is_out(app, pad) && !app.pads.pads_peek;
     context.show_window(
         window_id(app.store.pads, index), options,
         [&](Ui& ui) { pad_window_body(app, ui, index, settling); },
