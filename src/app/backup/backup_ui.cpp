@@ -87,7 +87,7 @@ void poll_running_backup(App& app) {
     std::vector<std::string> lines = std::exchange(job->log_lines, {});
     state.status = backup_progress_text(job->progress);
     if (job->result) {
-        lines.push_back(backup_result_line(*job->result));
+        lines.push_back(backup_result_line(*job));
         state.status = !*job->result     ? "Backup failed (check log)."
                        : job->had_errors ? "Backup Complete With Errors (check log)."
                                          : "Backup Complete.";

@@ -7,7 +7,9 @@
 
 #include "base/sorting.h"
 #include "base/text.h"
+#include "core/backup/folder_walk.h"
 #include "core/backup/zip_writer.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace kestil {
@@ -54,13 +56,16 @@ public:
         publish([&](BackupProgress& progress) { progress.files_total = entries_.size(); });
 
         const Result<void> folder = platform::create_folders(job_.zip_path.parent());
+        if (folder) remove_stale_parts(job_.zip_path.parent(), platform::unix_millis());
         const Result<std::uint64_t> written =
             folder ? write_archive(job_.zip_path, job_.comment,
                                    [&](ZipWriter& zip) { return write_entries(zip); })
                    : Error{folder.error()};
-        if (!written) return Error{"Backup Error: " + written.error()};
+        if (!written && !kept_older_) return Error{"Backup Error: " + written.error()};
         return job_.zip_path;
     }
+
+    bool kept_older() const { return kept_older_; }
 
 private:
     template <typename Change>
@@ -94,25 +99,43 @@ private:
     }
 
     void collect_backup_folder(const Path& folder, const std::string& prefix) {
-        entries_.push_back({folder, utf8_lossy(prefix) + "/"});
+        bool is_top = true;
+        const auto visit = [&](const WalkEntry& entry) {
+            const bool top = std::exchange(is_top, false);
+            switch (entry.info.kind) {
+                case FileKind::Link: report("Skipped link: " + entry.path.text(), false); break;
+                case FileKind::Folder:
+                    // An item that names it is packed as asked.
+                    if (!top && is_same_folder(entry.path, job_.zip_path.parent())) break;
+                    entries_.push_back({entry.path, utf8_lossy(entry.name) + "/"});
+                    return true;
+                case FileKind::File: collect_file(entry.path, entry.name); break;
+                // Reading a pipe or a device might never end.
+                case FileKind::Other:
+                    report(file_error_line(entry.path, "not a plain file"));
+                    break;
+            }
+            return false;
+        };
+        walk_depth_first({folder, prefix, {.kind = FileKind::Folder}}, visit,
+                         [&](const WalkEntry& entry) { return folder_entries(entry); });
+    }
+
+    std::vector<WalkEntry> folder_entries(const WalkEntry& folder) {
         auto listing =
-            platform::list_folder(folder, [&](const Path& entry, std::string_view error) {
+            platform::list_folder(folder.path, [&](const Path& entry, std::string_view error) {
                 report(file_error_line(entry, error));
             });
-        if (!listing) return report(file_error_line(folder, listing.error()));
-        sort_ignoring_case(*listing, &platform::FolderEntry::name);
-
-        for (const auto& [name, info] : *listing) {
-            const Path path = folder / name;
-            const std::string entry_name = fmt::format("{}/{}", prefix, name);
-            switch (info.kind) {
-                case FileKind::Link: report("Skipped link: " + path.text(), false); break;
-                case FileKind::Folder: collect_backup_folder(path, entry_name); break;
-                case FileKind::File: collect_file(path, entry_name); break;
-                // Reading a pipe or a device might never end.
-                case FileKind::Other: report(file_error_line(path, "not a plain file")); break;
-            }
+        if (!listing) {
+            report(file_error_line(folder.path, listing.error()));
+            return {};
         }
+        sort_ignoring_case(*listing, &platform::FolderEntry::name);
+        std::vector<WalkEntry> inside;
+        inside.reserve(listing->size());
+        for (const auto& [name, info] : *listing)
+            inside.push_back({folder.path / name, fmt::format("{}/{}", folder.name, name), info});
+        return inside;
     }
 
     bool skip_duplicate_entry(std::unordered_set<std::string>& seen, const BackupEntry& entry) {
@@ -129,6 +152,13 @@ private:
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (Result<void> written = write_entry(zip, entries_[i]); !written) return written;
             publish([&](BackupProgress& progress) { progress.files_done = i + 1; });
+        }
+        // A source that is away today (a drive unplugged, a share offline) must not cost the
+        // archive of the last time it was there.
+        if (stored_files_ == 0 && platform::exists(job_.zip_path)) {
+            kept_older_ = true;
+            report_error_flag();
+            return Error{"no file was stored"};
         }
         return {};
     }
@@ -149,15 +179,25 @@ private:
             progress.bytes_done = 0;
             progress.bytes_total = info->size;
         });
-        return zip.add_file(entry.name, {*file, entry.source, *info}, [&](std::uint64_t done) {
-            publish([&](BackupProgress& progress) { progress.bytes_done = done; });
-        });
+        Result<void> added =
+            zip.add_file(entry.name, {*file, entry.source, *info}, [&](std::uint64_t done) {
+                publish([&](BackupProgress& progress) { progress.bytes_done = done; });
+            });
+        if (added) ++stored_files_;
+        return added;
+    }
+
+    void report_error_flag() {
+        const std::lock_guard lock(state_.mutex);
+        state_.had_errors = true;
     }
 
     const BackupJob& job_;
     BackupJobState& state_;
     Path own_part_;
     std::vector<BackupEntry> entries_;
+    std::size_t stored_files_ = 0;
+    bool kept_older_ = false;
 };
 
 std::uint64_t percent(std::uint64_t part, std::uint64_t whole) {
@@ -167,8 +207,10 @@ std::uint64_t percent(std::uint64_t part, std::uint64_t whole) {
 }  // namespace
 
 void write_backup_zip(const BackupJob& job, BackupJobState& state) {
-    Result<Path> result = BackupRun(job, state).run();
+    BackupRun run(job, state);
+    Result<Path> result = run.run();
     const std::lock_guard lock(state.mutex);
+    state.kept_older = run.kept_older();
     state.result = std::move(result);
 }
 
@@ -178,7 +220,10 @@ std::shared_ptr<BackupJobState> start_backup(BackupJob job) {
     return state;
 }
 
-std::string backup_result_line(const Result<Path>& result) {
+std::string backup_result_line(const BackupJobState& state) {
+    const Result<Path>& result = *state.result;
+    if (result && state.kept_older)
+        return "No file could be stored, so the older archive was kept: " + result->text();
     return result ? "Backup Created: " + result->text() : result.error();
 }
 
@@ -200,7 +245,7 @@ bool drain_backup_event_job(std::vector<std::string>& pending, BackupJobState& s
     const std::lock_guard lock(state.mutex);
     if (!state.result) return true;
     for (std::string& line : std::exchange(state.log_lines, {})) pending.push_back(std::move(line));
-    pending.push_back(backup_result_line(*state.result));
+    pending.push_back(backup_result_line(state));
     return false;
 }
 

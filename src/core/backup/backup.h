@@ -26,6 +26,7 @@ struct BackupJobState {
     BackupProgress progress;
     std::vector<std::string> log_lines;  // the reader may take them out
     bool had_errors = false;             // something was left out
+    bool kept_older = false;             // nothing was stored, so an older archive stays
     std::optional<Result<Path>> result;  // set last, and once
 };
 
@@ -42,8 +43,8 @@ void write_backup_zip(const BackupJob& job, BackupJobState& state);
 // The same on a worker of its own.
 std::shared_ptr<BackupJobState> start_backup(BackupJob job);
 
-// "Backup Created: ..." or the error.
-std::string backup_result_line(const Result<Path>& result);
+// Of a run that has ended: "Backup Created: ...", that the older archive was kept, or the error.
+std::string backup_result_line(const BackupJobState& state);
 std::string backup_progress_text(const BackupProgress& progress);
 std::string file_error_line(const Path& path, std::string_view error);
 

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "core/backup/backup.h"
+#include "core/backup/folder_walk.h"
 #include "core/backup/zip_writer.h"
 #include "platform/clock.h"
 
@@ -13,6 +14,8 @@ namespace kestil {
 namespace {
 
 constexpr std::string_view NAME_START = "Kestil-data-";
+constexpr std::string_view NAME_END = ".zip";
+constexpr std::string_view STAMP_PATTERN = "%Y%m%d-%H%M%S";
 constexpr std::uint64_t LARGEST_DATA_FILE = 50 << 20;
 constexpr std::int64_t SHORTEST_INTERVAL_MILLIS = SECONDS_PER_DAY * 1000;
 
@@ -37,34 +40,81 @@ bool is_build_folder(std::string_view name) {
     return name == "target" || name == "node_modules" || name == "__pycache__" || name == ".git";
 }
 
-bool is_worth_keeping(const platform::FolderEntry& file) {
-    const std::string name = to_lower(file.name);
+bool is_worth_keeping(const WalkEntry& file) {
+    const std::string name = to_lower(file.path.file_name());
     return name != "kestil-desk.log" && !name.ends_with(".tmp") &&
            file.info.size <= LARGEST_DATA_FILE;
 }
 
-void collect_data_files(const Path& folder, const std::string& prefix, DataFiles& data) {
+std::vector<WalkEntry> data_folder_entries(const WalkEntry& folder, DataFiles& data) {
     const auto listing = platform::list_folder(
-        folder, [&](const Path& entry, std::string_view error) { data.report(entry, error); });
-    if (!listing) return data.report(folder, listing.error());
-    for (const platform::FolderEntry& entry : *listing) {
-        const std::string name = prefix + utf8_lossy(entry.name);
-        if (entry.info.kind == platform::FileKind::Folder && !is_build_folder(entry.name)) {
-            collect_data_files(folder / entry.name, name + "/", data);
-        } else if (entry.info.kind == platform::FileKind::File && is_worth_keeping(entry)) {
-            data.files.push_back({folder / entry.name, name, entry.info.modified_millis});
-        }
+        folder.path, [&](const Path& entry, std::string_view error) { data.report(entry, error); });
+    if (!listing) {
+        data.report(folder.path, listing.error());
+        return {};
     }
+    const std::string prefix = folder.name.empty() ? "" : folder.name + "/";
+    std::vector<WalkEntry> inside;
+    inside.reserve(listing->size());
+    for (const auto& [name, info] : *listing)
+        inside.push_back({folder.path / name, prefix + utf8_lossy(name), info});
+    return inside;
 }
 
-bool is_due(const DataBackupRequest& request, const DataFiles& data) {
-    if (data.files.empty()) return false;
-    const std::optional<std::int64_t> newest = newest_data_backup_time(request.backup_folder);
-    if (!newest) return true;
-    const auto changed = [&](const DataFiles::File& file) {
-        return file.modified_millis > *newest;
+void collect_data_files(const DataBackupRequest& request, DataFiles& data) {
+    bool is_top = true;
+    const auto visit = [&](const WalkEntry& entry) {
+        const bool top = std::exchange(is_top, false);
+        if (entry.info.kind == platform::FileKind::Folder) {
+            // When the data folder is the working folder, the archives lie inside it.
+            return top || (!is_build_folder(entry.path.file_name()) &&
+                           !is_same_folder(entry.path, request.backup_folder.parent()) &&
+                           !is_same_folder(entry.path, request.backup_folder));
+        }
+        if (entry.info.kind == platform::FileKind::File && is_worth_keeping(entry))
+            data.files.push_back({entry.path, entry.name, entry.info.modified_millis});
+        return false;
     };
-    return request.unix_millis - *newest >= SHORTEST_INTERVAL_MILLIS &&
+    walk_depth_first({request.data_folder, "", {.kind = platform::FileKind::Folder}}, visit,
+                     [&](const WalkEntry& folder) { return data_folder_entries(folder, data); });
+}
+
+// Only this exact form counts, so that a file such as Kestil-data-keep.zip is neither the newest
+// nor pruned.
+std::optional<DateTime> data_backup_date(std::string_view name) {
+    constexpr std::string_view STAMP_SHAPE = "dddddddd-dddddd";
+    if (name.size() != NAME_START.size() + STAMP_SHAPE.size() + NAME_END.size() ||
+        !name.starts_with(NAME_START) || !name.ends_with(NAME_END)) {
+        return std::nullopt;
+    }
+    const std::string_view stamp = name.substr(NAME_START.size(), STAMP_SHAPE.size());
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+        if (STAMP_SHAPE[i] == 'd' ? !digit : stamp[i] != STAMP_SHAPE[i]) return std::nullopt;
+    }
+    return parse_time(stamp, STAMP_PATTERN);
+}
+
+// A backup dated more than a day ahead was made while the clock ran ahead. Were it the newest, no
+// backup would be due until the clock caught up with it, so it is passed over, and `note` says so.
+bool is_due(const DataBackupRequest& request, const DataFiles& data, std::string& note) {
+    if (data.files.empty()) return false;
+    std::vector<Path> backups = list_data_backups(request.backup_folder);
+    for (; !backups.empty(); backups.pop_back()) {
+        const std::optional<DateTime> date = data_backup_date(backups.back().file_name());
+        const std::optional<std::int64_t> at = date ? platform::from_local(*date) : std::nullopt;
+        if (!at || *at * 1000 - request.unix_millis <= SHORTEST_INTERVAL_MILLIS) break;
+        if (note.empty()) {
+            note = fmt::format("\nData backup: the newest backup is dated {}, later than now",
+                               format_time(*date, "%Y-%m-%d %H:%M:%S"));
+        }
+    }
+    if (backups.empty()) return true;
+    const Result<platform::FileInfo> info = platform::file_info(backups.back());
+    if (!info) return true;
+    const std::int64_t newest = info->modified_millis;
+    const auto changed = [&](const DataFiles::File& file) { return file.modified_millis > newest; };
+    return request.unix_millis - newest >= SHORTEST_INTERVAL_MILLIS &&
            std::any_of(data.files.begin(), data.files.end(), changed);
 }
 
@@ -113,9 +163,11 @@ Result<std::string> write_data_backup(const DataBackupRequest& request, DataFile
     if (const auto created = platform::create_folders(request.backup_folder); !created) {
         return Error{fmt::format("{}: {}", request.backup_folder, created.error())};
     }
+    remove_stale_parts(request.backup_folder, request.unix_millis);
     const DateTime now = platform::to_local(request.unix_millis / 1000).value_or(DateTime{});
-    const Path archive = request.backup_folder /
-                         fmt::format("{}{}.zip", NAME_START, format_time(now, "%Y%m%d-%H%M%S"));
+    const Path archive =
+        request.backup_folder /
+        fmt::format("{}{}{}", NAME_START, format_time(now, STAMP_PATTERN), NAME_END);
     std::size_t stored = 0;
     const Result<std::uint64_t> size =
         write_archive(archive, "", [&](ZipWriter& zip) { return pack(zip, data, stored); });
@@ -136,19 +188,20 @@ Path data_backup_folder() {
 
 std::optional<std::string> data_backup_job(const DataBackupRequest& request) {
     DataFiles data;
-    collect_data_files(request.data_folder, "", data);
-    if (!request.force && !is_due(request, data)) return std::nullopt;
+    collect_data_files(request, data);
+    std::string note;
+    if (!request.force && !is_due(request, data, note)) return std::nullopt;
     const Result<std::string> written = write_data_backup(request, data);
-    if (written) return *written;
-    return "Data backup failed: " + written.error() + (data.files.empty() ? "" : data.errors);
+    if (written) return *written + note;
+    return "Data backup failed: " + written.error() + (data.files.empty() ? "" : data.errors) +
+           note;
 }
 
 std::vector<Path> list_data_backups(const Path& folder) {
     std::vector<Path> backups;
     if (const auto listing = platform::list_folder(folder)) {
         for (const auto& [name, info] : *listing) {
-            if (name.starts_with(NAME_START) && name.ends_with(".zip"))
-                backups.push_back(folder / name);
+            if (data_backup_date(name)) backups.push_back(folder / name);
         }
     }
     std::sort(backups.begin(), backups.end());

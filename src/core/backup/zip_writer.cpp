@@ -21,6 +21,10 @@ constexpr uLong FOLDER_ATTRIBUTES = 040755UL << 16 | 0x10;
 constexpr tm_zip EARLIEST_TIME{.tm_mday = 1, .tm_year = 1980};
 // Somewhat below 4 GiB, since what does not compress comes out larger than it went in.
 constexpr std::uint64_t LARGE_FILE_SIZE = 0xFF00'0000;
+constexpr std::string_view PART_EXTENSION = ".part";
+// A run cut short leaves its ".part" behind, and a timestamped name never comes again to replace
+// it. A run that takes longer still holds its own.
+constexpr std::int64_t STALE_PART_AGE_MILLIS = SECONDS_PER_DAY * 1000;
 
 tm_zip zip_time_of_file(const platform::FileInfo& info) {
     const std::optional<DateTime> time = platform::to_local(info.modified_millis / 1000);
@@ -199,7 +203,7 @@ Result<void> ZipWriter::finish(const std::string& comment) {
 }
 
 Path part_path(const Path& archive) {
-    return Path(archive.text() + ".part");
+    return Path(archive.text() + std::string(PART_EXTENSION));
 }
 
 Result<std::uint64_t> write_archive(const Path& path, const std::string& comment,
@@ -218,9 +222,27 @@ Result<std::uint64_t> write_archive(const Path& path, const std::string& comment
         std::ignore = platform::remove_file(part);
         return Error{info.error()};
     }
-    if (const auto renamed = platform::rename_over(part, path); !renamed)
+    // Such as when the name is taken by a folder: no later run could use what is left.
+    if (const auto renamed = platform::rename_over(part, path); !renamed) {
+        std::ignore = platform::remove_file(part);
         return Error{renamed.error()};
+    }
     return info->size;
+}
+
+void remove_stale_parts(const Path& folder, std::int64_t unix_millis) {
+    const auto listing = platform::list_folder(folder);
+    if (!listing) return;
+    for (const auto& [name, info] : *listing) {
+        if (!name.ends_with(PART_EXTENSION) || info.kind != platform::FileKind::File ||
+            unix_millis - info.modified_millis <= STALE_PART_AGE_MILLIS) {
+            continue;
+        }
+        // A run that still writes it holds it open this way, and so keeps it.
+        const Path part = folder / name;
+        if (const auto unheld = platform::File::open(part, platform::OpenMode::Exclusive))
+            std::ignore = platform::remove_file(part);
+    }
 }
 
 }  // namespace kestil

@@ -42,4 +42,7 @@ Result<std::uint64_t> write_archive(const Path& path, const std::string& comment
 
 Path part_path(const Path& archive);
 
+// Removes the ".part" files in `folder` older than a day that no run holds.
+void remove_stale_parts(const Path& folder, std::int64_t unix_millis);
+
 }  // namespace kestil
