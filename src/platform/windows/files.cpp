@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/windows/win32.h"
 
@@ -193,9 +194,28 @@ bool is_missing(const Path& path) {
     return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
-// The listing itself carries each entry's attributes, so it fails as a whole or not at all.
+namespace {
+
+// The listing carries each entry's attributes. What can fail is its name, when it could not bring us
+// back to the entry: another system, or a program through a "\\?\" path, may have made one that is
+// not valid UTF-16, ends in a dot or a blank (which Windows drops, and so opens another file or
+// none), or holds a character that Windows takes for a wildcard, a stream or a separator.
+std::optional<DWORD> unusable_name(std::wstring_view name) {
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(),
+                            static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr) == 0) {
+        return ERROR_NO_UNICODE_TRANSLATION;
+    }
+    const bool reserved = std::ranges::any_of(name, [](wchar_t character) {
+        return character < L' ' || std::wstring_view(L"<>:\"/\\|?*").find(character) != std::wstring_view::npos;
+    });
+    if (reserved || name.back() == L'.' || name.back() == L' ') return ERROR_INVALID_NAME;
+    return std::nullopt;
+}
+
+}  // namespace
+
 Result<std::vector<FolderEntry>> list_folder(const Path& folder,
-                                             const UnreadableEntry& /*on_unreadable*/) {
+                                             const UnreadableEntry& on_unreadable) {
     if (folder.empty()) return system_error(ERROR_PATH_NOT_FOUND);
     const std::wstring pattern = native_path(folder / "*");
     WIN32_FIND_DATAW found;
@@ -213,6 +233,10 @@ Result<std::vector<FolderEntry>> list_folder(const Path& folder,
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
+        if (const std::optional<DWORD> error = unusable_name(name)) {
+            if (on_unreadable) on_unreadable(folder / to_utf8(name), system_error(*error).text);
+            continue;
+        }
         entries.push_back({to_utf8(name), to_file_info(found, found.dwReserved0)});
     } while (FindNextFileW(search, &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) return last_error();

@@ -7,12 +7,16 @@
 #include "core/backup/zip_writer.h"
 #include "platform/clock.h"
 #include "support/temp_folder.h"
+#include "unreadable.h"
 
 namespace kestil {
 namespace {
 
 using enum ProfileItemKind;
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::EndsWith;
 using testing::StartsWith;
 
@@ -118,6 +122,57 @@ TEST_F(BackupRunTest, ThePartFileBelongsToOneRun) {
     EXPECT_THAT(folder.names("out"), ElementsAre("a.zip"));
 }
 
+TEST_F(BackupRunTest, NeverWalksIntoTheFolderOfArchives) {
+    folder.write("Docs/x", "x");
+    folder.write("out/older.zip", "older");
+    for (int run_number = 0; run_number < 2; ++run_number) {
+        EXPECT_THAT(run({{folder.path().text(), Folder}}),
+                    ElementsAre(StartsWith("Backup Created: ")));
+        EXPECT_THAT(entry_names(archive),
+                    ElementsAre(EndsWith("/"), EndsWith("/Docs/"), EndsWith("/Docs/x")));
+    }
+}
+
+TEST_F(BackupRunTest, ARunThatStoresNoFileKeepsTheOlderArchive) {
+    folder.write("Docs/held", "held");
+    for (const bool unreadable : {false, true}) {
+        folder.write("out/a.zip", "older");
+        {
+            const UnreadableFile held(folder / "Docs/held");
+            EXPECT_THAT(run({unreadable ? item("Docs/held", File) : item("gone", File)}),
+                        Contains("No file could be stored, so the older archive was kept: " +
+                                 archive.text()));
+        }
+        EXPECT_TRUE(had_errors);
+        EXPECT_EQ(folder.read("out/a.zip"), "older");
+        EXPECT_THAT(folder.names("out"), ElementsAre("a.zip"));
+    }
+    ASSERT_TRUE(platform::remove_file(archive));
+    EXPECT_THAT(run({item("gone", File)}), Contains("Backup Created: " + archive.text()));
+    EXPECT_THAT(entry_names(archive), ElementsAre());
+}
+
+TEST_F(BackupRunTest, AnEntryThatCannotBeReadWhileListedIsSaid) {
+    folder.write("Docs/fine", "");
+    std::vector<std::string> lines;
+    std::string unreadable;
+    {
+        const UnreadableEntry entry(folder / "Docs");
+        unreadable = entry.path().text();
+        lines = run({item("Docs", Folder)});
+    }
+    EXPECT_THAT(lines, Contains(StartsWith("An error occurred while processing the files: " +
+                                           unreadable + ": ")));
+    EXPECT_TRUE(had_errors);
+}
+
+TEST_F(BackupRunTest, AFailedRunLeavesNoPartFile) {
+    folder.write("out/a.zip/inside", "");
+    folder.write("Docs/x", "x");
+    EXPECT_THAT(run({item("Docs", Folder)}), ElementsAre(StartsWith("Backup Error: ")));
+    EXPECT_THAT(folder.names("out"), ElementsAre("a.zip"));
+}
+
 TEST(DataBackup, IsDueOnceADayLeavesOutClutterAndPrunes) {
     const TempFolder folder;
     const std::int64_t day = SECONDS_PER_DAY * 1000;
@@ -147,6 +202,87 @@ TEST(DataBackup, IsDueOnceADayLeavesOutClutterAndPrunes) {
     EXPECT_THAT(job(now - day, true), EndsWith(", removed 1 old"));
     EXPECT_FALSE(platform::exists(first));
     EXPECT_LT(list_data_backups(folder / "backups").at(0), first);
+}
+
+std::string stamp_of(std::int64_t unix_millis, std::string_view pattern) {
+    return format_time(*platform::to_local(unix_millis / 1000), pattern);
+}
+
+class DataBackupTest : public testing::Test {
+protected:
+    std::string job(std::int64_t at, bool force = false) const {
+        return data_backup_job({folder / "data", folder / "backups", at, 2, force})
+            .value_or("not due");
+    }
+
+    // So that the files count as changed since the newest backup.
+    void change_data_file() const {
+        const auto newest = newest_data_backup_time(folder / "backups");
+        while (platform::file_info(folder.write("data/notes", "changed"))->modified_millis <=
+               newest.value_or(0)) {
+        }
+    }
+
+    const TempFolder folder;
+    const std::int64_t now = platform::unix_millis();
+    static constexpr std::int64_t DAY = SECONDS_PER_DAY * 1000;
+};
+
+TEST_F(DataBackupTest, OnlyDatedNamesCountAndOneDatedAheadIsPassedOver) {
+    folder.write("data/notes", "notes");
+    folder.write("backups/Kestil-data-keep.zip", "mine");
+    folder.write("backups/Kestil-data-2024010-1200000.zip", "mine too");
+    EXPECT_THAT(job(now), StartsWith("Data backup: "));
+
+    const std::int64_t ahead = now + 5 * DAY;
+    folder.write("backups/Kestil-data-" + stamp_of(ahead, "%Y%m%d-%H%M%S") + ".zip", "");
+    change_data_file();
+    EXPECT_THAT(job(now + 2 * DAY),
+                AllOf(StartsWith("Data backup: "),
+                      EndsWith("\nData backup: the newest backup is dated " +
+                               stamp_of(ahead, "%Y-%m-%d %H:%M:%S") + ", later than now")));
+    EXPECT_EQ(job(now + 2 * DAY + 1'800'000), "not due") << "the new one counts now";
+
+    EXPECT_THAT(job(now + 4 * DAY, true), EndsWith(", removed 1 old"));
+    EXPECT_EQ(list_data_backups(folder / "backups").size(), 2U);
+    EXPECT_EQ(folder.read("backups/Kestil-data-keep.zip"), "mine");
+    EXPECT_EQ(folder.read("backups/Kestil-data-2024010-1200000.zip"), "mine too");
+}
+
+TEST_F(DataBackupTest, CountsTheFilesStoredAndSaysWhatCouldNotBeRead) {
+    for (const char* name : {"data/a", "data/b", "data/c", "data/sub/d"}) folder.write(name, "x");
+    std::string text;
+    std::string unreadable;
+    {
+        const UnreadableFile held(folder / "data/c");
+        const UnreadableEntry entry(folder / "data/sub");
+        unreadable = entry.path().text();
+        text = job(now, true);
+    }
+    const std::string error = "\nAn error occurred while processing the files: ";
+    EXPECT_THAT(text, AllOf(HasSubstr("(2 files, 1 KB)"),
+                            HasSubstr(error + (folder / "data/c").text() + ": "),
+                            HasSubstr(error + unreadable + ": ")));
+}
+
+TEST_F(DataBackupTest, NeverPacksTheArchivesAndRemovesStalePartFiles) {
+    folder.write("data/notes", "notes");
+    folder.write("data/Backups/Kestil Data/Kestil-data-20240101-120000.zip", "old");
+    folder.write("data/Backups/profile.zip", "old");
+    const Path archives = folder / "data/Backups/Kestil Data";
+    const auto run = [&](std::int64_t at) {
+        return data_backup_job({folder / "data", archives, at, 10, true}).value_or("");
+    };
+    folder.write("data/Backups/Kestil Data/cut short.zip.part", "");
+    auto held = platform::File::open(archives / "held.zip.part", platform::OpenMode::Exclusive);
+    ASSERT_TRUE(held);
+
+    EXPECT_THAT(run(now), EndsWith("(1 files, 1 KB)"));
+    EXPECT_EQ(folder.names("data/Backups/Kestil Data").size(), 4U) << "no part is a day old";
+    EXPECT_THAT(run(now + 2 * DAY), EndsWith("(1 files, 1 KB)"));
+    EXPECT_THAT(folder.names("data/Backups/Kestil Data"),
+                ElementsAre(StartsWith("Kestil-data-"), StartsWith("Kestil-data-"),
+                            StartsWith("Kestil-data-"), "held.zip.part"));
 }
 
 }  // namespace
