@@ -29,11 +29,11 @@ def make_sparse(path, size):
         file.truncate(size)
 
 
-def write_profile(kestil, *folders):
+def write_profile(kestil, *folders, timestamp=False):
     lines = ["[Files]"]
     for index, folder in enumerate(folders):
         lines += [f"file{index}={kestil.desktop.windows_path(folder)}", f"type{index}=8"]
-    lines += ["[Options]", "PromptBackupName=0", "DateTimeinBackupName=0"]
+    lines += ["[Options]", "PromptBackupName=0", f"DateTimeinBackupName={int(timestamp)}"]
     kestil.write("Backup Profiles/Mine", "\r\n".join(lines))
     return kestil.documents / "Backups" / "Mine.zip"
 
@@ -100,6 +100,61 @@ def test_what_is_left_out_is_said(kestil):
     assert r"Source\held: " in kestil.wait_for_log("An error occurred while processing the files")
     assert kestil.wait_for_log("Not found: ").endswith("Gone")
     assert zipfile.ZipFile(archive).namelist() == ["Source/", "Source/fine", "Source/held.locked"]
+
+
+def test_runs_of_the_documents_folder_never_pack_earlier_archives(kestil):
+    make_files(kestil.documents, {"Letters/noise": noise(200_000)})
+    write_profile(kestil, kestil.documents, timestamp=True)
+    backups = kestil.documents / "Backups"
+    panel = kestil.start(QUIET)
+    kestil.click_header("Backup")
+    for count in range(1, 4):
+        started = datetime.now().replace(microsecond=0)
+        panel.click_text("Run")
+        wait_until(lambda: len(list(backups.glob("Mine_*.zip"))) == count, "the archive")
+        panel.find("Backup Complete.")
+        # Names differ by the second.
+        wait_until(lambda: datetime.now().replace(microsecond=0) > started, "the next second")
+
+    archives = sorted(backups.glob("Mine_*.zip"))
+    sizes = [archive.stat().st_size for archive in archives]
+    assert max(sizes) < 1.1 * min(sizes), sizes
+    for archive in archives:
+        names = zipfile.ZipFile(archive).namelist()
+        assert "Documents/Letters/noise" in names
+        assert not [name for name in names if name.startswith("Documents/Backups/")]
+
+
+def test_a_run_that_stores_nothing_keeps_the_older_archive(kestil):
+    archive = write_profile(kestil, kestil.desktop_folder / "Unplugged")
+    make_files(archive.parent, {archive.name: noise(1000)})
+    older = archive.read_bytes()
+    panel = kestil.start(QUIET)
+    kestil.click_header("Backup")
+    panel.click_text("Run")
+    panel.find("Backup Complete With Errors (check log).")
+    assert kestil.wait_for_log("Not found: ").endswith("Unplugged")
+    kept = kestil.wait_for_log("No file could be stored, so the older archive was kept: ")
+    assert kept.endswith(r"Backups\Mine.zip")
+    assert "Backup Created" not in kestil.log()
+    assert archive.read_bytes() == older
+    assert list(archive.parent.iterdir()) == [archive]
+
+
+def test_a_name_that_would_open_another_file_is_said(kestil):
+    # Windows drops a trailing dot, so "same." would be read as "same".
+    source = kestil.desktop_folder / "Source"
+    make_files(source, {"same": b"plain", "same.": b"dotted"})
+    archive = write_profile(kestil, source)
+    panel = kestil.start(QUIET)
+    kestil.click_header("Backup")
+    panel.click_text("Run")
+    panel.find("Backup Complete With Errors (check log).")
+    line = kestil.wait_for_log("An error occurred while processing the files: ")
+    assert r"Source\same.: " in line
+    with zipfile.ZipFile(archive) as packed:
+        assert packed.namelist() == ["Source/", "Source/same"]
+        assert packed.read("Source/same") == b"plain"
 
 
 def test_an_exit_in_the_middle_leaves_the_older_archive(kestil):

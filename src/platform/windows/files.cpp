@@ -196,9 +196,9 @@ bool is_missing(const Path& path) {
 
 namespace {
 
-// The listing carries each entry's attributes. What can fail is its name, when it could not bring us
-// back to the entry: another system, or a program through a "\\?\" path, may have made one that is
-// not valid UTF-16, ends in a dot or a blank (which Windows drops, and so opens another file or
+// The listing carries each entry's attributes. What can fail is its name, when it could not bring
+// us back to the entry: another system, or a program through a "\\?\" path, may have made one that
+// is not valid UTF-16, ends in a dot or a blank (which Windows drops, and so opens another file or
 // none), or holds a character that Windows takes for a wildcard, a stream or a separator.
 std::optional<DWORD> unusable_name(std::wstring_view name) {
     if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(),
@@ -206,7 +206,8 @@ std::optional<DWORD> unusable_name(std::wstring_view name) {
         return ERROR_NO_UNICODE_TRANSLATION;
     }
     const bool reserved = std::ranges::any_of(name, [](wchar_t character) {
-        return character < L' ' || std::wstring_view(L"<>:\"/\\|?*").find(character) != std::wstring_view::npos;
+        return character < L' ' ||
+               std::wstring_view(L"<>:\"/\\|?*").find(character) != std::wstring_view::npos;
     });
     if (reserved || name.back() == L'.' || name.back() == L' ') return ERROR_INVALID_NAME;
     return std::nullopt;

@@ -16,8 +16,8 @@ using enum ProfileItemKind;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 // The end-to-end tests check the contents, with a reader that is not ours.
@@ -161,8 +161,9 @@ TEST_F(BackupRunTest, AnEntryThatCannotBeReadWhileListedIsSaid) {
         unreadable = entry.path().text();
         lines = run({item("Docs", Folder)});
     }
-    EXPECT_THAT(lines, Contains(StartsWith("An error occurred while processing the files: " +
-                                           unreadable + ": ")));
+    EXPECT_THAT(
+        lines,
+        Contains(StartsWith("An error occurred while processing the files: " + unreadable + ": ")));
     EXPECT_TRUE(had_errors);
 }
 
@@ -250,7 +251,8 @@ TEST_F(DataBackupTest, OnlyDatedNamesCountAndOneDatedAheadIsPassedOver) {
 }
 
 TEST_F(DataBackupTest, CountsTheFilesStoredAndSaysWhatCouldNotBeRead) {
-    for (const char* name : {"data/a", "data/b", "data/c", "data/sub/d"}) folder.write(name, "x");
+    for (const char* name : {"data/a", "data/b", "data/c"}) folder.write(name, "x");
+    ASSERT_TRUE(platform::create_folders(folder / "data/sub"));
     std::string text;
     std::string unreadable;
     {

@@ -34,8 +34,7 @@ private:
 // An entry of `folder` that this thread sees while it lists the folder, but cannot read.
 class UnreadableEntry {
 public:
-    explicit UnreadableEntry(const Path& folder)
-        : folder_(folder), path_(folder / "unreadable") {
+    explicit UnreadableEntry(const Path& folder) : folder_(folder), path_(folder / "unreadable") {
         std::ignore = platform::write_file(path_, "");
         chmod(folder.text().c_str(), S_IRUSR | S_IWUSR);
     }

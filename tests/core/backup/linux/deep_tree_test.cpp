@@ -76,8 +76,8 @@ TEST(DeepTree, GivesAnErrorNotACrash) {
     BackupJobState state;
     std::optional<std::string> data_backup;
     run_with_small_stack([&] {
-        write_backup_zip({folder / "a.zip", "", {{(folder / "data").text(), ProfileItemKind::Folder}}},
-                         state);
+        write_backup_zip(
+            {folder / "a.zip", "", {{(folder / "data").text(), ProfileItemKind::Folder}}}, state);
         data_backup = data_backup_job(
             {folder / "data", folder / "backups", platform::unix_millis(), 1, true});
     });
