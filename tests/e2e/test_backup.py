@@ -2,7 +2,7 @@ import os
 import random
 import subprocess
 import zipfile
-from datetime import datetime
+from datetime import datetime, timedelta
 
 import pytest
 from harness import BUILD, built_program, wait_until
@@ -113,8 +113,8 @@ def test_runs_of_the_documents_folder_never_pack_earlier_archives(kestil):
         panel.click_text("Run")
         wait_until(lambda: len(list(backups.glob("Mine_*.zip"))) == count, "the archive")
         panel.find("Backup Complete.")
-        # Names differ by the second.
-        wait_until(lambda: datetime.now().replace(microsecond=0) > started, "the next second")
+        # Names differ by the second, and the program reads the clock once a second.
+        wait_until(lambda: datetime.now() > started + timedelta(seconds=2), "a later name")
 
     archives = sorted(backups.glob("Mine_*.zip"))
     sizes = [archive.stat().st_size for archive in archives]
