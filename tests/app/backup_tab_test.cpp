@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/backup/data_backup.h"
+#include "platform/clock.h"
 #include "support/screen/app_screen.h"
 
 namespace kestil {
@@ -80,6 +81,38 @@ TEST(DataBackup, TheFirstCheckComesAfterFifteenSeconds) {
     screen.advance(1);
     screen.run_until([&] { return screen.logged_part("Data backup: "); });
     EXPECT_EQ(list_data_backups(data_backup_folder()).size(), 1U);
+}
+
+TEST(DataBackup, TellsOnceOfABackupDatedAheadOfTheClock) {
+    constexpr double DAY = SECONDS_PER_DAY;
+    AppScreen screen;
+    screen.unix_millis_at_start = platform::unix_millis();
+    const auto ahead = platform::to_local(screen.unix_millis_at_start / 1000 + 5 * SECONDS_PER_DAY);
+    screen.home.write("Documents/Backups/Kestil Data/Kestil-data-" +
+                          format_time(*ahead, "%Y%m%d-%H%M%S") + ".zip",
+                      "");
+    Store store = AppScreen::quiet_store();
+    store.auto_backup = true;
+    App& app = screen.start(store);
+    const auto count = [&](std::string_view part) {
+        return std::ranges::count_if(
+            app.log.lines, [&](std::string_view line) { return line.find(part) != line.npos; });
+    };
+    screen.advance(15);
+    screen.run_until([&] { return count("KB)") == 1; });
+
+    for (const double at : {2 * DAY, 4 * DAY}) {
+        const auto newest = newest_data_backup_time(data_backup_folder());
+        while (platform::file_info(screen.write_data("notes", "changed"))->modified_millis <=
+               newest.value_or(0)) {
+        }
+        screen.advance(at - screen.now);
+        screen.run_until([&] { return !app.data_backup.data_backup_rx && count("KB)") > 1; });
+    }
+    EXPECT_EQ(count("KB)"), 3);
+    EXPECT_EQ(count("Data backup: the newest backup is dated " +
+                    format_time(*ahead, "%Y-%m-%d %H:%M:%S") + ", later than now"),
+              1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/channel.h"
 #include "core/backup/browser.h"
+#include "core/backup/data_backup.h"
 
 namespace kestil {
 
@@ -37,9 +38,12 @@ struct BackupTabState {
 };
 
 struct DataBackupState {
-    // The running backup's one answer: a text for the log, or none when no backup was due.
-    std::optional<Receiver<std::optional<std::string>>> data_backup_rx;
+    // The running backup's one answer.
+    std::optional<Receiver<DataBackupAnswer>> data_backup_rx;
     double next_data_backup_check = 15;
+    // The backup dated ahead of the clock that the log has told of, so that the log tells of it
+    // once and not with every backup until the clock catches up.
+    std::string told_ahead_name;
 
     // The Settings tab's line, so that it does not list a folder in every frame.
     std::string newest_text;

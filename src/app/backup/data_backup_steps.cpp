@@ -13,7 +13,7 @@ constexpr double NEWEST_TEXT_LIFETIME = 2;
 }  // namespace
 
 void start_auto_backup(App& app, bool force) {
-    auto answer = make_channel<std::optional<std::string>>();
+    auto answer = make_channel<DataBackupAnswer>();
     app.data_backup.data_backup_rx = std::move(answer.receiver);
     DataBackupRequest request{data_dir(), data_backup_folder(), app.host.unix_millis(),
                               app.store.auto_backup_keep, force};
@@ -27,7 +27,14 @@ void poll_data_backup(App& app) {
     if (state.data_backup_rx) {
         const auto answer = state.data_backup_rx->try_receive();
         if (!answer) return;
-        if (*answer) log_push(app.log, **answer);
+        if (answer->text) {
+            std::string text = *answer->text;
+            if (!answer->ahead_name.empty() && answer->ahead_name != state.told_ahead_name) {
+                text += "\n" + answer->ahead_line;
+                state.told_ahead_name = answer->ahead_name;
+            }
+            log_push(app.log, text);
+        }
         state.data_backup_rx.reset();
         state.newest_read_at.reset();
         app.unlogged_change = true;

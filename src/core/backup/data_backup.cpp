@@ -96,17 +96,21 @@ std::optional<DateTime> data_backup_date(std::string_view name) {
 }
 
 // A backup dated more than a day ahead was made while the clock ran ahead. Were it the newest, no
-// backup would be due until the clock caught up with it, so it is passed over, and `note` says so.
-bool is_due(const DataBackupRequest& request, const DataFiles& data, std::string& note) {
+// backup would be due until the clock caught up with it, so it is passed over, and `answer` says
+// so.
+bool is_due(const DataBackupRequest& request, const DataFiles& data, DataBackupAnswer& answer) {
     if (data.files.empty()) return false;
     std::vector<Path> backups = list_data_backups(request.backup_folder);
     for (; !backups.empty(); backups.pop_back()) {
-        const std::optional<DateTime> date = data_backup_date(backups.back().file_name());
+        const std::string name = backups.back().file_name();
+        const std::optional<DateTime> date = data_backup_date(name);
         const std::optional<std::int64_t> at = date ? platform::from_local(*date) : std::nullopt;
         if (!at || *at * 1000 - request.unix_millis <= SHORTEST_INTERVAL_MILLIS) break;
-        if (note.empty()) {
-            note = fmt::format("\nData backup: the newest backup is dated {}, later than now",
-                               format_time(*date, "%Y-%m-%d %H:%M:%S"));
+        if (answer.ahead_name.empty()) {
+            answer.ahead_name = name;
+            answer.ahead_line =
+                fmt::format("Data backup: the newest backup is dated {}, later than now",
+                            format_time(*date, "%Y-%m-%d %H:%M:%S"));
         }
     }
     if (backups.empty()) return true;
@@ -186,15 +190,16 @@ Path data_backup_folder() {
     return backups_dir() / "Kestil Data";
 }
 
-std::optional<std::string> data_backup_job(const DataBackupRequest& request) {
+DataBackupAnswer data_backup_job(const DataBackupRequest& request) {
     DataFiles data;
     collect_data_files(request, data);
-    std::string note;
-    if (!request.force && !is_due(request, data, note)) return std::nullopt;
+    DataBackupAnswer answer;
+    if (!request.force && !is_due(request, data, answer)) return {};
     const Result<std::string> written = write_data_backup(request, data);
-    if (written) return *written + note;
-    return "Data backup failed: " + written.error() + (data.files.empty() ? "" : data.errors) +
-           note;
+    answer.text = written ? *written
+                          : "Data backup failed: " + written.error() +
+                                (data.files.empty() ? "" : data.errors);
+    return answer;
 }
 
 std::vector<Path> list_data_backups(const Path& folder) {

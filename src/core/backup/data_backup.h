@@ -21,8 +21,16 @@ struct DataBackupRequest {
     bool force = false;
 };
 
-// Decides, writes and prunes. Gives the text for the log, or none when no backup was due.
-std::optional<std::string> data_backup_job(const DataBackupRequest& request);
+struct DataBackupAnswer {
+    std::optional<std::string> text;  // for the log; none when no backup was due
+    // Set when the newest backup was passed over for being dated more than a day ahead: its file
+    // name, and the line that says why a backup was due. The line is worth telling once per name.
+    std::string ahead_name;
+    std::string ahead_line;
+};
+
+// Decides, writes and prunes.
+DataBackupAnswer data_backup_job(const DataBackupRequest& request);
 
 // Oldest first.
 std::vector<Path> list_data_backups(const Path& folder);

@@ -18,6 +18,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Optional;
 using testing::StartsWith;
 
 // The end-to-end tests check the contents, with a reader that is not ours.
@@ -180,7 +181,7 @@ TEST(DataBackup, IsDueOnceADayLeavesOutClutterAndPrunes) {
     const std::int64_t now = platform::unix_millis();
     const auto job = [&](std::int64_t at, bool force) {
         return data_backup_job({folder / "data", folder / "backups", at, 2, force})
-            .value_or("not due");
+            .text.value_or("not due");
     };
     EXPECT_EQ(job(now, false), "not due");
     EXPECT_EQ(job(now, true), "Data backup failed: nothing to back up yet");
@@ -211,9 +212,11 @@ std::string stamp_of(std::int64_t unix_millis, std::string_view pattern) {
 
 class DataBackupTest : public testing::Test {
 protected:
+    DataBackupAnswer answer(std::int64_t at, bool force = false) const {
+        return data_backup_job({folder / "data", folder / "backups", at, 2, force});
+    }
     std::string job(std::int64_t at, bool force = false) const {
-        return data_backup_job({folder / "data", folder / "backups", at, 2, force})
-            .value_or("not due");
+        return answer(at, force).text.value_or("not due");
     }
 
     // So that the files count as changed since the newest backup.
@@ -236,18 +239,32 @@ TEST_F(DataBackupTest, OnlyDatedNamesCountAndOneDatedAheadIsPassedOver) {
     EXPECT_THAT(job(now), StartsWith("Data backup: "));
 
     const std::int64_t ahead = now + 5 * DAY;
-    folder.write("backups/Kestil-data-" + stamp_of(ahead, "%Y%m%d-%H%M%S") + ".zip", "");
+    const std::string ahead_name = "Kestil-data-" + stamp_of(ahead, "%Y%m%d-%H%M%S") + ".zip";
+    folder.write("backups/" + ahead_name, "");
     change_data_file();
-    EXPECT_THAT(job(now + 2 * DAY),
-                AllOf(StartsWith("Data backup: "),
-                      EndsWith("\nData backup: the newest backup is dated " +
-                               stamp_of(ahead, "%Y-%m-%d %H:%M:%S") + ", later than now")));
+    const DataBackupAnswer passed_over = answer(now + 2 * DAY);
+    EXPECT_THAT(passed_over.text, Optional(StartsWith("Data backup: ")));
+    EXPECT_EQ(passed_over.ahead_name, ahead_name);
+    EXPECT_EQ(passed_over.ahead_line, "Data backup: the newest backup is dated " +
+                                          stamp_of(ahead, "%Y-%m-%d %H:%M:%S") +
+                                          ", later than now");
     EXPECT_EQ(job(now + 2 * DAY + 1'800'000), "not due") << "the new one counts now";
 
     EXPECT_THAT(job(now + 4 * DAY, true), EndsWith(", removed 1 old"));
     EXPECT_EQ(list_data_backups(folder / "backups").size(), 2U);
     EXPECT_EQ(folder.read("backups/Kestil-data-keep.zip"), "mine");
     EXPECT_EQ(folder.read("backups/Kestil-data-2024010-1200000.zip"), "mine too");
+}
+
+TEST_F(DataBackupTest, ItsOwnBackupIsNeverAheadOfTheClockThatWroteIt) {
+    folder.write("data/notes", "notes");
+    // A clock driven by hand that has run on past the files' own times.
+    const std::int64_t clock = now + 30 * DAY;
+    EXPECT_THAT(job(clock, true), StartsWith("Data backup: "));
+    change_data_file();
+    const DataBackupAnswer later = answer(clock + DAY + 1000);
+    EXPECT_THAT(later.text, Optional(StartsWith("Data backup: ")));
+    EXPECT_EQ(later.ahead_name, "");
 }
 
 TEST_F(DataBackupTest, CountsTheFilesStoredAndSaysWhatCouldNotBeRead) {
@@ -273,7 +290,7 @@ TEST_F(DataBackupTest, NeverPacksTheArchivesAndRemovesStalePartFiles) {
     folder.write("data/Backups/profile.zip", "old");
     const Path archives = folder / "data/Backups/Kestil Data";
     const auto run = [&](std::int64_t at) {
-        return data_backup_job({folder / "data", archives, at, 10, true}).value_or("");
+        return data_backup_job({folder / "data", archives, at, 10, true}).text.value_or("");
     };
     folder.write("data/Backups/Kestil Data/cut short.zip.part", "");
     auto held = platform::File::open(archives / "held.zip.part", platform::OpenMode::Exclusive);

@@ -78,8 +78,9 @@ TEST(DeepTree, GivesAnErrorNotACrash) {
     run_with_small_stack([&] {
         write_backup_zip(
             {folder / "a.zip", "", {{(folder / "data").text(), ProfileItemKind::Folder}}}, state);
-        data_backup = data_backup_job(
-            {folder / "data", folder / "backups", platform::unix_millis(), 1, true});
+        data_backup =
+            data_backup_job({folder / "data", folder / "backups", platform::unix_millis(), 1, true})
+                .text;
     });
     ASSERT_TRUE(state.result && *state.result);
     EXPECT_TRUE(state.had_errors);
