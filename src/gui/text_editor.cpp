@@ -9,8 +9,6 @@
 namespace kestil::gui {
 namespace {
 
-constexpr std::size_t MOST_UNDO_STEPS = 1000;
-
 enum class CharClass { blank, line_end, word, sign };
 
 CharClass class_at(const TextLayout& layout, std::size_t index) {
@@ -125,12 +123,12 @@ bool TextEditor::replace_selection(std::string& text, std::string_view insertion
     forget_history_if_changed(text);
 
     const auto offset = static_cast<std::size_t>(selected.data() - text.data());
-    if (undo_.size() == MOST_UNDO_STEPS) undo_.erase(undo_.begin());
-    undo_.push_back({offset, std::string(selected), std::string(insertion)});
-    redo_.clear();
+    change_ = {count_chars(std::string_view(text).substr(0, offset)), count_chars(selected),
+               count_chars(insertion)};
+    push({offset, std::string(selected), std::string(insertion)});
     text.replace(offset, selected.size(), undo_.back().inserted);
     text_hash_ = std::hash<std::string_view>{}(text);
-    move_caret(selection_start() + count_chars(undo_.back().inserted), false);
+    move_caret(change_.at + change_.inserted, false);
     return true;
 }
 
@@ -158,10 +156,13 @@ bool TextEditor::revert(std::string& text, std::vector<Edit>& from, std::vector<
     from.pop_back();
     text.replace(edit.offset, edit.inserted.size(), edit.removed);
     text_hash_ = std::hash<std::string_view>{}(text);
-    move_caret(count_chars(std::string_view(text).substr(0, edit.offset + edit.removed.size())),
-               false);
+    change_ = {count_chars(std::string_view(text).substr(0, edit.offset)),
+               count_chars(edit.inserted), count_chars(edit.removed)};
+    move_caret(change_.at + change_.inserted, false);
     std::swap(edit.removed, edit.inserted);
+    std::swap(edit.removed_marks, edit.inserted_marks);
     to.push_back(std::move(edit));
+    change_.marks = to.back().inserted_marks;
     return true;
 }
 
@@ -171,6 +172,46 @@ bool TextEditor::undo(std::string& text) {
 
 bool TextEditor::redo(std::string& text) {
     return revert(text, redo_, undo_);
+}
+
+// Typing merges into the step before it, and its marks follow on from that step's.
+void TextEditor::mark_last_change(std::string_view removed, std::string_view inserted) {
+    if (undo_.empty()) return;
+    undo_.back().removed_marks += removed;
+    undo_.back().inserted_marks += inserted;
+    keep_history_bounded();
+}
+
+void TextEditor::record_marks(std::string_view text, std::size_t start, std::size_t end,
+                              std::string removed, std::string inserted) {
+    forget_history_if_changed(text);
+    text_hash_ = std::hash<std::string_view>{}(text);
+    const std::size_t offset = char_offset(text, start);
+    const std::string chars(first_chars(text.substr(offset), end - start));
+    push({offset, chars, chars, std::move(removed), std::move(inserted)});
+    typing_ = false;
+}
+
+void TextEditor::push(Edit edit) {
+    undo_.push_back(std::move(edit));
+    redo_.clear();
+    keep_history_bounded();
+}
+
+void TextEditor::keep_history_bounded() {
+    const auto bytes = [](const Edit& edit) {
+        return edit.removed.size() + edit.inserted.size() + edit.removed_marks.size() +
+               edit.inserted_marks.size();
+    };
+    std::size_t total = 0;
+    for (const Edit& edit : undo_) total += bytes(edit);
+    for (const Edit& edit : redo_) total += bytes(edit);
+    std::size_t oldest = 0;
+    while (undo_.size() - oldest > 1 &&
+           (undo_.size() - oldest > MOST_UNDO_STEPS || total > MOST_HISTORY_BYTES)) {
+        total -= bytes(undo_[oldest++]);
+    }
+    undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(oldest));
 }
 
 }  // namespace kestil::gui

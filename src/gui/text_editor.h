@@ -13,8 +13,21 @@
 
 namespace kestil::gui {
 
+// Where the latest change of the text took place, in characters.
+struct TextChange {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+    // Of an undo or a redo: the marks of the characters it put back (see `mark_last_change`).
+    std::optional<std::string_view> marks;
+};
+
 class TextEditor {
 public:
+    static constexpr std::size_t MOST_UNDO_STEPS = 1000;
+    // Of text and marks, in all the steps together. The oldest go first, but the newest stays.
+    static constexpr std::size_t MOST_HISTORY_BYTES = 8 << 20;
+
     std::size_t caret() const { return caret_; }
     std::size_t selection_start() const { return std::min(anchor_, caret_); }
     std::size_t selection_end() const { return std::max(anchor_, caret_); }
@@ -37,6 +50,15 @@ public:
     bool erase(std::string& text, const TextLayout& layout, bool forwards, bool whole_word);
     bool undo(std::string& text);
     bool redo(std::string& text);
+    const TextChange& last_change() const { return change_; }
+
+    // For an owner that keeps something beside each character, such as its format, so that undo
+    // and redo bring it back with the text: what it kept for the characters that the latest
+    // change took out and put in.
+    void mark_last_change(std::string_view removed, std::string_view inserted);
+    // A change of the marks alone, of the characters from `start` to `end`, as a step of its own.
+    void record_marks(std::string_view text, std::size_t start, std::size_t end,
+                      std::string removed, std::string inserted);
 
     // Kept here for the widget.
     Rect area;
@@ -50,9 +72,13 @@ private:
         std::size_t offset;  // in bytes
         std::string removed;
         std::string inserted;
+        std::string removed_marks;
+        std::string inserted_marks;
     };
 
     void forget_history_if_changed(std::string_view text);
+    void push(Edit edit);
+    void keep_history_bounded();
     bool revert(std::string& text, std::vector<Edit>& from, std::vector<Edit>& to);
 
     std::size_t anchor_ = 0;
@@ -62,6 +88,7 @@ private:
     std::vector<Edit> undo_;
     std::vector<Edit> redo_;
     std::size_t text_hash_ = 0;  // of the text that the history leads to
+    TextChange change_;
 };
 
 }  // namespace kestil::gui

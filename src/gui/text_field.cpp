@@ -36,7 +36,7 @@ public:
           name_(name),
           text_(text),
           options_(options),
-          editor_(text_editor(ui, name)),
+          editor_(options.editor != nullptr ? *options.editor : text_editor(ui, name)),
           width_(width_to_take(ui, options.width)) {}
 
     Response run() {
@@ -104,13 +104,10 @@ private:
     bool take_keyboard() {
         FrameInput& input = ui_.input();
         if (!input.key && input.text.empty()) return false;
-        const std::string old_text = options_.on_change ? text_ : std::string();
         bool changed = input.key && take_key(*input.key);
         if (!input.text.empty()) changed = editor_.type(text_, std::exchange(input.text, {}));
         if (!changed) return false;
-
-        const bool history = input.key && (input.key->key == Key::z || input.key->key == Key::y);
-        if (options_.on_change) options_.on_change(old_text, history);
+        if (options_.on_change) options_.on_change(editor_.last_change());
         lay_out();
         return true;
     }

@@ -24,7 +24,9 @@ struct TextFieldOptions {
     // For rich text: the sections of the text as it now is, in place of `text`.
     std::function<std::vector<TextSection>()> sections{};
     // Called right after each change, before `sections` is asked again.
-    std::function<void(std::string_view old_text, bool undone_or_redone)> on_change{};
+    std::function<void(const TextChange&)> on_change{};
+    // The owner's, where the window's own would not follow what it belongs to.
+    TextEditor* editor = nullptr;
 };
 
 // An editor with selection, clipboard, undo and input methods. `ui.id(name)` is its identity for

@@ -88,5 +88,121 @@ TEST(Notebook, NotesAreAddedRenamedAndDeletedAndKeepTheirOwnCursor) {
     EXPECT_EQ(screen.saved_store().notebook.size(), 1U);
 }
 
+// One test of each: the old shared history reached the note that took a deleted one's place.
+TEST(Notebook, UndoStaysWithItsNoteThroughDeletingAndAdding) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.notebook = {new_note("Gone", ""), new_note("Stays", ""), new_note("Last", "")};
+    App& app = screen.start(store);
+    const auto type_and_wipe = [&](std::string_view text) {
+        screen.click("note editor");
+        screen.type(text);
+        screen.key(Key::a, CTRL);
+        screen.key(Key::del);
+    };
+    type_and_wipe("secret");
+    screen.click("Delete Note");
+    screen.click("OK");
+    screen.click("note editor");
+    screen.key(Key::z, CTRL);
+    EXPECT_EQ(app.store.notebook[0].text, "") << "the deleted note's undo reached its neighbour";
+
+    screen.click("Last");
+    type_and_wipe("hidden");
+    screen.click("Delete Note");
+    screen.click("OK");
+    screen.click("+");
+    screen.click("note editor");
+    screen.key(Key::z, CTRL);
+    EXPECT_EQ(app.store.notebook[1].text, "") << "a new note took the deleted one's undo";
+
+    screen.click("Stays");
+    screen.click("note editor");
+    screen.type("mine");
+    screen.click("Note 2");
+    screen.click("note editor");
+    screen.key(Key::z, CTRL);
+    screen.click("Stays");
+    screen.click("note editor");
+    screen.key(Key::z, CTRL);
+    EXPECT_EQ(app.store.notebook[0].text, "");
+    EXPECT_EQ(app.store.notebook[1].text, "");
+}
+
+TEST(Notebook, UndoAndRedoBringBackEachTextWithTheFormatsItHad) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.notebook = {{"Mine", "ab", {{NOTE_BOLD}, {NOTE_BOLD}}}};
+    const Note& note = screen.start(store).store.notebook[0];
+    screen.click("note editor");
+    screen.key(Key::end);
+    // The same text twice, with other formats each time.
+    screen.key(Key::i, CTRL);
+    screen.type("c");
+    screen.key(Key::backspace);
+    screen.key(Key::u, CTRL);
+    screen.type("c");
+    screen.key(Key::backspace);
+    screen.key(Key::a, CTRL);
+    screen.click("B");
+    EXPECT_EQ(styles(note), "00");
+
+    for (const std::string_view before : {"11", "115", "11", "113", "11"}) {
+        screen.key(Key::z, CTRL);
+        EXPECT_EQ(styles(note), before) << "undo";
+    }
+    for (const std::string_view after : {"113", "11", "115", "11", "00"}) {
+        screen.key(Key::y, CTRL);
+        EXPECT_EQ(styles(note), after) << "redo";
+    }
+}
+
+TEST(Notebook, FormatsAndTheBarActAtTheCaretThatEachNoteKeeps) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.notebook = {{"First", "abc", {{}, {}, {NOTE_ITALIC}}}, new_note("Second", "xyz")};
+    App& app = screen.start(store);
+    const Note& first = app.store.notebook[0];
+    screen.click("note editor");
+    screen.key(Key::end);
+    screen.click("Second");
+    screen.click("First");
+    screen.click("B");
+    screen.type("d");
+    EXPECT_EQ(first.text, "abcd");
+    EXPECT_EQ(styles(first), "0023") << "the style was seeded from the start of the note";
+
+    screen.key(Key::left);
+    screen.click("Second");
+    screen.click("First");
+    screen.click("Bar");
+    EXPECT_TRUE(first.text.starts_with("abc\n—")) << first.text;
+    EXPECT_TRUE(first.text.ends_with("—\nd")) << first.text;
+}
+
+TEST(Notebook, FormatsStayOnTheirCharactersInsideARunOfEqualOnes) {
+    const struct {
+        std::string_view text;
+        std::vector<gui::Key> keys;
+        std::string_view typed, after;
+    } cases[] = {
+        {"aaaa", {Key::right, Key::right}, "a", "01120"},
+        {"aaaa", {Key::right, Key::right, Key::backspace}, "", "020"},
+        {"aaaa", {Key::right, Key::del}, "", "020"},
+        {"a  a", {Key::right, Key::right}, " ", "01120"},
+    };
+    for (const auto& c : cases) {
+        AppScreen screen;
+        Store store = AppScreen::quiet_store();
+        store.notebook = {{"Run", std::string(c.text), {{}, {NOTE_BOLD}, {NOTE_ITALIC}, {}}}};
+        const Note& note = screen.start(store).store.notebook[0];
+        screen.click("note editor");
+        screen.key(Key::home, CTRL);
+        for (const gui::Key key : c.keys) screen.key(key);
+        if (!c.typed.empty()) screen.type(c.typed);
+        EXPECT_EQ(styles(note), c.after) << c.text << " typed " << c.typed;
+    }
+}
+
 }  // namespace
 }  // namespace kestil

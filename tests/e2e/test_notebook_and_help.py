@@ -54,3 +54,37 @@ def test_help_scrolls_and_can_be_replaced(kestil):
     kestil.write("help.md", "## My own section\nMy own words")
     panel.click_text("Reload")
     panel.find("My own words")
+
+
+def test_each_note_keeps_its_caret_undo_and_formats(kestil):
+    panel = kestil.start()
+    panel.find("Clear Formatting")
+    keys = kestil.desktop
+    panel.click(400, 400)
+    keys.type("secret")
+    keys.key("ctrl+a", "Delete")
+    panel.click_text("+")
+    panel.find("Note 2")
+    panel.click(400, 400)
+    # The bold "a" goes in between the two, not at the end of the run.
+    keys.type("aa")
+    keys.key("Home", "Right", "ctrl+b")
+    keys.type("a")
+    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == [[1, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]])
+
+    panel.click_text("Note 1")
+    panel.click_text("Note 2")
+    panel.click_text("Bar")
+    bar = kestil.wait_for_store(lambda store: "—" in store["notebook"][1]["text"])["notebook"][1]
+    assert bar["text"].startswith("aa\n—") and bar["text"].endswith("—\na"), bar["text"]
+    keys.key("ctrl+z")
+    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == [[1, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]])
+
+    panel.click_text("Note 1")
+    panel.click_text("Delete Note")
+    panel.click_text("OK")
+    panel.wait_gone("OK")
+    panel.click(400, 400)
+    keys.key("ctrl+z")
+    store = kestil.wait_for_store(lambda store: len(store["notebook"]) == 1 and store["notebook"][0]["text"] == "aa")
+    assert store["notebook"][0]["title"] == "Note 2"

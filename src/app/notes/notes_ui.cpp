@@ -49,8 +49,23 @@ Note& shown_note(App& app) {
     return app.store.notebook[app.store.note_sel];
 }
 
+gui::TextEditor& note_editor_state(App& app, std::size_t index) {
+    auto& editors = app.notebook.editors;
+    editors.resize(app.store.notebook.size());
+    return editors[index];
+}
+
+// The toolbar acts where the shown note's caret stands, as that note last left it.
+void follow_shown_caret(App& app) {
+    const gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
+    app.notebook.cursor.note_selection = {editor.selection_start(), editor.selection_end()};
+}
+
 void select_note(App& app, std::size_t index) {
-    if (std::exchange(app.store.note_sel, index) != index) app.notebook.cursor = {};
+    if (std::exchange(app.store.note_sel, index) != index) {
+        app.notebook.cursor.typing_style.reset();
+        follow_shown_caret(app);
+    }
     save_store(app);
 }
 
@@ -77,33 +92,57 @@ void confirm(App& app, const DeleteNote& request) {
     auto& notebook = app.store.notebook;
     if (notebook.size() < 2 || request.index >= notebook.size()) return;
     log_push(app.log, fmt::format("Note deleted: {}", notebook[request.index].title));
-    notebook.erase(notebook.begin() + static_cast<std::ptrdiff_t>(request.index));
+    const auto at = static_cast<std::ptrdiff_t>(request.index);
+    notebook.erase(notebook.begin() + at);
+    auto& editors = app.notebook.editors;
+    if (request.index < editors.size()) editors.erase(editors.begin() + at);
     fix_notebook(app.store);
-    app.notebook.cursor.note_selection = {};
+    follow_shown_caret(app);
 }
 
+// A change of a selection's formats is a step of the note's undo, as typing is.
 void format_shown_note(App& app, NoteFormatOp op) {
-    if (apply_note_format(shown_note(app), app.notebook.cursor, op))
-        app.notes_dirty_since = LONG_AGO;
+    Note& note = shown_note(app);
+    const auto [start, end] = selection_inside(note, app.notebook.cursor.note_selection);
+    const auto formats = [&] {
+        return note_format_bytes(std::span(note.attrs).subspan(start, end - start));
+    };
+    std::string before = formats();
+    if (!apply_note_format(note, app.notebook.cursor, op)) return;
+    if (std::string after = formats(); after != before) {
+        note_editor_state(app, app.store.note_sel)
+            .record_marks(note.text, start, end, std::move(before), std::move(after));
+    }
+    app.notes_dirty_since = LONG_AGO;
 }
 
-void carry_formats(App& app, std::string_view old_text, std::optional<NoteCharFormat> style) {
+// Formats follow the editor's changes at the places it tells, and its history keeps them beside
+// the text, so that undo brings back each text with the formats it had.
+void carry_formats(App& app, gui::TextEditor& editor, std::optional<NoteCharFormat> style) {
     Note& note = shown_note(app);
-    app.notebook.format_history.record(old_text,
-                                       carry_note_formats(note.attrs, old_text, note.text, style));
+    const gui::TextChange& change = editor.last_change();
+    const NoteEdit edit{change.at, change.removed, change.inserted};
+    if (change.marks) {
+        replace_note_formats(note.attrs, edit, note_formats_from_bytes(*change.marks));
+    } else {
+        const std::vector<NoteCharFormat> removed = carry_note_formats(note.attrs, edit, style);
+        editor.mark_last_change(
+            note_format_bytes(removed),
+            note_format_bytes(std::span(note.attrs).subspan(edit.at, edit.inserted)));
+    }
     app.notebook.cursor.typing_style.reset();
 }
 
 // Goes through the editor, so that it can be undone.
-void insert_note_bar(App& app, gui::TextEditor& editor, float width, float dash_width) {
+void insert_note_bar(App& app, float width, float dash_width) {
     Note& note = shown_note(app);
+    gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
     NoteSelection& selection = app.notebook.cursor.note_selection;
-    const std::string old_text = note.text;
+    const std::string bar = note_bar_text(note.text, selection.start, width, dash_width);
     editor.select(selection.start, selection.end);
     editor.limit_to(note.attrs.size());
-    editor.replace_selection(note.text,
-                             note_bar_text(old_text, selection.start, width, dash_width));
-    carry_formats(app, old_text, NoteCharFormat{});
+    editor.replace_selection(note.text, bar);
+    carry_formats(app, editor, NoteCharFormat{});
     selection = {editor.caret(), editor.caret()};
     app.notes_dirty_since = LONG_AGO;
     log_push(app.log, "Horizontal bar inserted in the notebook");
@@ -182,7 +221,7 @@ ToolbarClicks notebook_toolbar(Ui& ui, NoteCharFormat current, bool can_delete) 
 void act_on_toolbar(App& app, Ui& ui, const ToolbarClicks& clicks) {
     if (clicks.bar) {
         const float dash = ui.window().lay_out("\u2014", {.size = DASH_SIZE}).size.x;
-        insert_note_bar(app, text_editor(ui, EDITOR), ui.available().width(), dash);
+        insert_note_bar(app, ui.available().width(), dash);
     }
     if (clicks.rename) ask_for_name(app, app.store.note_sel);
     if (clicks.remove) app.notebook.note_dialog_state = DeleteNote{app.store.note_sel};
@@ -201,6 +240,7 @@ void take_style_keys(App& app, Ui& ui) {
 
 void note_editor(App& app, Ui& ui) {
     Note& note = shown_note(app);
+    gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
     NoteSelection& selection = app.notebook.cursor.note_selection;
     const bool has_bold = ui.context().fonts().has_bold();
     const gui::TextFieldOptions options{
@@ -213,14 +253,13 @@ void note_editor(App& app, Ui& ui) {
         .always_show_selection = selection.start < selection.end,
         .sections = [&] { return note_layouter(note, has_bold); },
         .on_change =
-            [&](std::string_view old_text, bool undone_or_redone) {
-                carry_formats(app, old_text, app.notebook.cursor.typing_style);
-                if (undone_or_redone) app.notebook.format_history.restore(note);
+            [&](const gui::TextChange&) {
+                carry_formats(app, editor, app.notebook.cursor.typing_style);
                 app.notes_dirty_since = app.frame_time;
             },
+        .editor = &editor,
     };
     if (text_field(ui, EDITOR, note.text, options).focused) {
-        const gui::TextEditor& editor = text_editor(ui, EDITOR);
         selection = {editor.selection_start(), editor.selection_end()};
     }
 }
@@ -269,7 +308,8 @@ void notebook_tab_ui(App& app, Ui& ui) {
     ui.painter().fill_rect(ui.visible_rect(), TAB_FILL);
     ui.wrapping_row([&] { note_tab_strip(app, ui); });
     ui.space(4);
-    // Each note has an editor of its own, with its cursor, scroll position and undo.
+    // The editor's focus and scroll position go by the note's place; its caret and undo stay with
+    // the note, in `editors`.
     ui.scope(gui::Id().with(app.store.note_sel), [&] { shown_note_ui(app, ui); });
     note_dialog_window(app, ui);
 }

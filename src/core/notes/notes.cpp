@@ -1,7 +1,6 @@
 #include "core/notes/notes.h"
 
 #include <algorithm>
-#include <functional>
 #include <span>
 #include <utility>
 
@@ -10,7 +9,6 @@
 namespace kestil {
 namespace {
 
-constexpr std::size_t MOST_REMEMBERED_EDITS = 2000;
 constexpr std::string_view EM_DASH = "\u2014";
 constexpr float BAR_MARGIN = 40;
 constexpr float FEWEST_DASHES = 8;
@@ -71,16 +69,13 @@ std::string new_note_title(const std::vector<Note>& notebook) {
     }
 }
 
-RemovedFormats carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
-                                  std::string_view new_text, std::optional<NoteCharFormat> style) {
-    attrs.resize(count_chars(old_text));
-
+NoteEdit note_edit_between(std::string_view old_text, std::string_view new_text) {
     // The texts are compared as bytes, and each common end is cut back to whole characters.
     auto prefix = static_cast<std::size_t>(
         std::mismatch(old_text.begin(), old_text.end(), new_text.begin(), new_text.end()).first -
         old_text.begin());
     while (prefix > 0 && inside_a_char(old_text, prefix)) --prefix;
-    const std::size_t at = std::min(count_chars(old_text.substr(0, prefix)), attrs.size());
+    const std::size_t at = count_chars(old_text.substr(0, prefix));
     old_text.remove_prefix(prefix);
     new_text.remove_prefix(prefix);
     auto suffix = static_cast<std::size_t>(
@@ -90,30 +85,55 @@ RemovedFormats carry_note_formats(std::vector<NoteCharFormat>& attrs, std::strin
     while (suffix > 0 && inside_a_char(old_text, old_text.size() - suffix)) --suffix;
     old_text.remove_suffix(suffix);
     new_text.remove_suffix(suffix);
+    return {at, count_chars(old_text), count_chars(new_text)};
+}
 
-    const NoteCharFormat neighbour = attrs.empty() ? NoteCharFormat{} : attrs[at > 0 ? at - 1 : 0];
-    const auto gone = selected_formats(attrs, {at, at + count_chars(old_text)});
-    RemovedFormats removed{at, {gone.begin(), gone.end()}};
-    const auto place = attrs.begin() + static_cast<std::ptrdiff_t>(at);
-    attrs.insert(attrs.erase(place, place + std::ssize(gone)), count_chars(new_text),
-                 style.value_or(neighbour));
+std::vector<NoteCharFormat> replace_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
+                                                 std::vector<NoteCharFormat> formats) {
+    const auto gone = selected_formats(attrs, {edit.at, edit.at + edit.removed});
+    std::vector<NoteCharFormat> removed(gone.begin(), gone.end());
+    formats.resize(edit.inserted);
+    const auto place = attrs.begin() + (gone.data() - attrs.data());
+    attrs.insert(attrs.erase(place, place + std::ssize(gone)), formats.begin(), formats.end());
     return removed;
 }
 
-void FormatHistory::record(std::string_view old_text, RemovedFormats removed) {
-    if (removed.formats.empty()) return;
-    if (entries_.size() == MOST_REMEMBERED_EDITS) entries_.erase(entries_.begin());
-    entries_.push_back({std::hash<std::string_view>{}(old_text), std::move(removed)});
+std::vector<NoteCharFormat> carry_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
+                                               std::optional<NoteCharFormat> style) {
+    const std::size_t at = std::min(edit.at, attrs.size());
+    const NoteCharFormat neighbour = attrs.empty() ? NoteCharFormat{} : attrs[at > 0 ? at - 1 : 0];
+    return replace_note_formats(attrs, edit, std::vector(edit.inserted, style.value_or(neighbour)));
 }
 
-void FormatHistory::restore(Note& note) const {
-    const std::size_t hash = std::hash<std::string_view>{}(note.text);
-    const auto entry = std::find_if(entries_.rbegin(), entries_.rend(),
-                                    [&](const Entry& known) { return known.text_hash == hash; });
-    if (entry == entries_.rend()) return;
-    const auto& [at, formats] = entry->removed;
-    const auto target = selected_formats(note.attrs, {at, at + formats.size()});
-    std::copy_n(formats.begin(), target.size(), target.begin());
+void carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
+                        std::string_view new_text, std::optional<NoteCharFormat> style) {
+    attrs.resize(count_chars(old_text));
+    carry_note_formats(attrs, note_edit_between(old_text, new_text), style);
+}
+
+std::string note_format_bytes(std::span<const NoteCharFormat> formats) {
+    std::string bytes;
+    bytes.reserve(3 * formats.size());
+    for (const auto [style, color, size] : formats) {
+        for (const std::uint8_t byte : {style, color, size}) bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+std::vector<NoteCharFormat> note_formats_from_bytes(std::string_view bytes) {
+    std::vector<NoteCharFormat> formats;
+    formats.reserve(bytes.size() / 3);
+    for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+        const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[i + at]); };
+        formats.push_back({byte(0), byte(1), byte(2)});
+    }
+    return formats;
+}
+
+NoteSelection selection_inside(const Note& note, NoteSelection selection) {
+    const auto inside = selected_formats(note.attrs, selection);
+    const auto start = static_cast<std::size_t>(inside.data() - note.attrs.data());
+    return {start, start + inside.size()};
 }
 
 bool apply_note_format(Note& note, NoteCursor& cursor, NoteFormatOp op) {

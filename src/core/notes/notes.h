@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,31 +28,32 @@ void fix_notebook(Store& store);
 // "Note 4", or the first free number after that, for a notebook of three.
 std::string new_note_title(const std::vector<Note>& notebook);
 
-// Formats that an edit took out, and where they stood.
-struct RemovedFormats {
+// Where an edit took characters out and put others in.
+struct NoteEdit {
     std::size_t at = 0;
-    std::vector<NoteCharFormat> formats;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
 };
 
-// Adjusts `attrs` to the edit that turned one text into the other. What is new gets `style`, or
-// without one the format of the character before it.
-RemovedFormats carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
-                                  std::string_view new_text, std::optional<NoteCharFormat> style);
+// The edit found by comparing the texts, for where no one tells where it was: a character typed
+// beside an equal one is seen at the end of their run.
+NoteEdit note_edit_between(std::string_view old_text, std::string_view new_text);
 
-// The editor's undo brings back text alone. This remembers the formats to go with it.
-class FormatHistory {
-public:
-    void record(std::string_view old_text, RemovedFormats removed);
-    // For a note whose text an undo or a redo has just brought back.
-    void restore(Note& note) const;
+// Adjusts `attrs` to the edit. What is new gets `style`, or without one the format of the
+// character before it. Gives the formats that the edit took out.
+std::vector<NoteCharFormat> carry_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
+                                               std::optional<NoteCharFormat> style);
+void carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
+                        std::string_view new_text, std::optional<NoteCharFormat> style);
 
-private:
-    struct Entry {
-        std::size_t text_hash;
-        RemovedFormats removed;
-    };
-    std::vector<Entry> entries_;
-};
+// Puts `formats` where the edit put its characters, cut or padded with defaults to their number.
+// Gives the formats that the edit took out.
+std::vector<NoteCharFormat> replace_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
+                                                 std::vector<NoteCharFormat> formats);
+
+// Three bytes to a character, as the editor's history keeps them beside the text.
+std::string note_format_bytes(std::span<const NoteCharFormat> formats);
+std::vector<NoteCharFormat> note_formats_from_bytes(std::string_view bytes);
 
 // It may reach past the end of the text.
 struct NoteSelection {
@@ -71,6 +73,9 @@ struct NoteFormatOp {
     Kind kind;
     std::uint8_t value = 0;  // the style bit, or the index of the colour or size
 };
+
+// The part of the selection that lies inside the note's text.
+NoteSelection selection_inside(const Note& note, NoteSelection selection);
 
 // True when it changed the note rather than the typing style.
 bool apply_note_format(Note& note, NoteCursor& cursor, NoteFormatOp op);
