@@ -67,10 +67,11 @@ def test_each_note_keeps_its_caret_undo_and_formats(kestil):
     panel.find("Note 2")
     panel.click(400, 400)
     # The bold "a" goes in between the two, not at the end of the run.
+    bold_between = [[1, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]]
     keys.type("aa")
     keys.key("Home", "Right", "ctrl+b")
     keys.type("a")
-    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == [[1, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]])
+    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == bold_between)
 
     panel.click_text("Note 1")
     panel.click_text("Note 2")
@@ -78,7 +79,7 @@ def test_each_note_keeps_its_caret_undo_and_formats(kestil):
     bar = kestil.wait_for_store(lambda store: "—" in store["notebook"][1]["text"])["notebook"][1]
     assert bar["text"].startswith("aa\n—") and bar["text"].endswith("—\na"), bar["text"]
     keys.key("ctrl+z")
-    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == [[1, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]])
+    kestil.wait_for_store(lambda store: store["notebook"][1]["attrs"] == bold_between)
 
     panel.click_text("Note 1")
     panel.click_text("Delete Note")
@@ -86,5 +87,6 @@ def test_each_note_keeps_its_caret_undo_and_formats(kestil):
     panel.wait_gone("OK")
     panel.click(400, 400)
     keys.key("ctrl+z")
-    store = kestil.wait_for_store(lambda store: len(store["notebook"]) == 1 and store["notebook"][0]["text"] == "aa")
-    assert store["notebook"][0]["title"] == "Note 2"
+    # Note 2 takes back its own typing, not the deleted note's.
+    store = kestil.wait_for_store(lambda store: store["notebook"][0]["text"] == "aa")
+    assert [note["title"] for note in store["notebook"]] == ["Note 2"]
