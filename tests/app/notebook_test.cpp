@@ -129,6 +129,24 @@ TEST(Notebook, UndoStaysWithItsNoteThroughDeletingAndAdding) {
     EXPECT_EQ(app.store.notebook[1].text, "");
 }
 
+// The scroll shows in where a click at the top of the editor puts the caret.
+TEST(Notebook, ANoteKeepsItsOwnScrollWhenAnotherIsDeleted) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    const std::string lines(300, '\n');
+    store.notebook = {new_note("Long", lines), new_note("Other", lines)};
+    App& app = screen.start(store);
+    screen.click("note editor");
+    screen.key(Key::end, CTRL);
+    screen.click("Other");
+    screen.right_click("Long");
+    screen.click("Delete");
+    screen.click("OK");
+    screen.click_at(screen.find("note editor").min + Vec2{20, 8});
+    screen.type("x");
+    EXPECT_EQ(app.store.notebook[0].text.find('x'), 0U) << "it showed the deleted note's scroll";
+}
+
 TEST(Notebook, UndoAndRedoBringBackEachTextWithTheFormatsItHad) {
     AppScreen screen;
     Store store = AppScreen::quiet_store();

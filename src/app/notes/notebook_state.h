@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,11 +22,19 @@ struct DeleteNote {
 
 using NoteDialog = std::variant<RenameNote, DeleteNote>;
 
+// What the editor keeps of one note: its caret and undo, and under `key` its scroll position and
+// the keyboard focus, so that all of it goes where the note goes.
+struct NoteEditor {
+    gui::TextEditor editor;
+    std::uint64_t key = 0;
+};
+
 struct NotebookState {
     // Of the shown note, as last seen while the editor had the keyboard.
     NoteCursor cursor;
-    // One for each note, in step with the notebook: a note's caret and undo go where it goes.
-    std::vector<gui::TextEditor> editors;
+    // One for each note, in step with the notebook.
+    std::vector<NoteEditor> editors;
+    std::uint64_t editors_made = 0;
     std::optional<NoteDialog> note_dialog_state;
 };
 

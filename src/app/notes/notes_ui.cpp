@@ -17,6 +17,7 @@ constexpr gui::Frame EDITOR_FRAME{.margin = gui::Margin::all(4),
                                   .outline = gui::rgb(90, 90, 90)};
 constexpr gui::Color EDITOR_SELECTION = gui::rgb(38, 79, 140);
 constexpr std::string_view EDITOR = "note editor";
+constexpr std::string_view EDITOR_SCROLL = "note";
 constexpr int EDITOR_ROWS = 24;
 constexpr float LIST_WIDTH = 80;
 constexpr float DASH_SIZE = 15;
@@ -49,15 +50,21 @@ Note& shown_note(App& app) {
     return app.store.notebook[app.store.note_sel];
 }
 
-gui::TextEditor& note_editor_state(App& app, std::size_t index) {
+NoteEditor& note_editor_state(App& app, std::size_t index) {
     auto& editors = app.notebook.editors;
-    editors.resize(app.store.notebook.size());
+    const std::size_t count = app.store.notebook.size();
+    if (editors.size() > count) editors.resize(count);
+    while (editors.size() < count) editors.push_back({.key = ++app.notebook.editors_made});
     return editors[index];
+}
+
+gui::TextEditor& shown_editor(App& app) {
+    return note_editor_state(app, app.store.note_sel).editor;
 }
 
 // The toolbar acts where the shown note's caret stands, as that note last left it.
 void follow_shown_caret(App& app) {
-    const gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
+    const gui::TextEditor& editor = shown_editor(app);
     app.notebook.cursor.note_selection = {editor.selection_start(), editor.selection_end()};
 }
 
@@ -80,7 +87,7 @@ void ask_for_name(App& app, std::size_t index) {
     app.notebook.note_dialog_state = RenameNote{app.store.notebook[index].title, index};
 }
 
-void confirm(App& app, const RenameNote& request) {
+void confirm(App& app, Ui& /*ui*/, const RenameNote& request) {
     const std::string_view name = first_chars(trim(request.name), LONGEST_TITLE);
     if (request.index >= app.store.notebook.size() || name.empty()) return;
     std::string& title = app.store.notebook[request.index].title;
@@ -88,14 +95,16 @@ void confirm(App& app, const RenameNote& request) {
     title = name;
 }
 
-void confirm(App& app, const DeleteNote& request) {
+void confirm(App& app, Ui& ui, const DeleteNote& request) {
     auto& notebook = app.store.notebook;
     if (notebook.size() < 2 || request.index >= notebook.size()) return;
     log_push(app.log, fmt::format("Note deleted: {}", notebook[request.index].title));
+    // The window would otherwise keep the scroll position of every note ever deleted.
+    const std::uint64_t key = note_editor_state(app, request.index).key;
+    ui.scope(gui::Id().with(key), [&] { ui.reset_scroll(EDITOR_SCROLL); });
     const auto at = static_cast<std::ptrdiff_t>(request.index);
     notebook.erase(notebook.begin() + at);
-    auto& editors = app.notebook.editors;
-    if (request.index < editors.size()) editors.erase(editors.begin() + at);
+    app.notebook.editors.erase(app.notebook.editors.begin() + at);
     fix_notebook(app.store);
     follow_shown_caret(app);
 }
@@ -110,8 +119,7 @@ void format_shown_note(App& app, NoteFormatOp op) {
     std::string before = formats();
     if (!apply_note_format(note, app.notebook.cursor, op)) return;
     if (std::string after = formats(); after != before) {
-        note_editor_state(app, app.store.note_sel)
-            .record_marks(note.text, start, end, std::move(before), std::move(after));
+        shown_editor(app).record_marks(note.text, start, end, std::move(before), std::move(after));
     }
     app.notes_dirty_since = LONG_AGO;
 }
@@ -136,7 +144,7 @@ void carry_formats(App& app, gui::TextEditor& editor, std::optional<NoteCharForm
 // Goes through the editor, so that it can be undone.
 void insert_note_bar(App& app, float width, float dash_width) {
     Note& note = shown_note(app);
-    gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
+    gui::TextEditor& editor = shown_editor(app);
     NoteSelection& selection = app.notebook.cursor.note_selection;
     const std::string bar = note_bar_text(note.text, selection.start, width, dash_width);
     editor.select(selection.start, selection.end);
@@ -240,7 +248,7 @@ void take_style_keys(App& app, Ui& ui) {
 
 void note_editor(App& app, Ui& ui) {
     Note& note = shown_note(app);
-    gui::TextEditor& editor = note_editor_state(app, app.store.note_sel);
+    gui::TextEditor& editor = shown_editor(app);
     NoteSelection& selection = app.notebook.cursor.note_selection;
     const bool has_bold = ui.context().fonts().has_bold();
     const gui::TextFieldOptions options{
@@ -271,7 +279,8 @@ void shown_note_ui(App& app, Ui& ui) {
     act_on_toolbar(app, ui, clicks);
     ui.space(4);
     take_style_keys(app, ui);
-    ui.frame(EDITOR_FRAME, [&] { ui.scroll_area("note", {}, [&] { note_editor(app, ui); }); });
+    ui.frame(EDITOR_FRAME,
+             [&] { ui.scroll_area(EDITOR_SCROLL, {}, [&] { note_editor(app, ui); }); });
 }
 
 gui::OkCancel note_dialog(const App& app, Ui& ui, NoteDialog& request) {
@@ -293,7 +302,7 @@ void note_dialog_window(App& app, Ui& ui) {
     gui::OkCancel answer;
     dialog(ui, "Notebook", [&] { answer = note_dialog(app, ui, *request); });
     if (answer.ok) {
-        std::visit([&](const auto& confirmed) { confirm(app, confirmed); }, *request);
+        std::visit([&](const auto& confirmed) { confirm(app, ui, confirmed); }, *request);
         save_store(app);
     }
     if (answer.ok || answer.cancel) request.reset();
@@ -308,9 +317,8 @@ void notebook_tab_ui(App& app, Ui& ui) {
     ui.painter().fill_rect(ui.visible_rect(), TAB_FILL);
     ui.wrapping_row([&] { note_tab_strip(app, ui); });
     ui.space(4);
-    // The editor's focus and scroll position go by the note's place; its caret and undo stay with
-    // the note, in `editors`.
-    ui.scope(gui::Id().with(app.store.note_sel), [&] { shown_note_ui(app, ui); });
+    const std::uint64_t key = note_editor_state(app, app.store.note_sel).key;
+    ui.scope(gui::Id().with(key), [&] { shown_note_ui(app, ui); });
     note_dialog_window(app, ui);
 }
 
