@@ -14,10 +14,6 @@ constexpr float BAR_MARGIN = 40;
 constexpr float FEWEST_DASHES = 8;
 constexpr float MOST_DASHES = 200;
 
-bool inside_a_char(std::string_view text, std::size_t offset) {
-    return offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80;
-}
-
 template <typename Formats>
 auto selected_formats(Formats& attrs, NoteSelection selection) {
     const std::size_t end = std::min(selection.end, attrs.size());
@@ -69,25 +65,6 @@ std::string new_note_title(const std::vector<Note>& notebook) {
     }
 }
 
-NoteEdit note_edit_between(std::string_view old_text, std::string_view new_text) {
-    // The texts are compared as bytes, and each common end is cut back to whole characters.
-    auto prefix = static_cast<std::size_t>(
-        std::mismatch(old_text.begin(), old_text.end(), new_text.begin(), new_text.end()).first -
-        old_text.begin());
-    while (prefix > 0 && inside_a_char(old_text, prefix)) --prefix;
-    const std::size_t at = count_chars(old_text.substr(0, prefix));
-    old_text.remove_prefix(prefix);
-    new_text.remove_prefix(prefix);
-    auto suffix = static_cast<std::size_t>(
-        std::mismatch(old_text.rbegin(), old_text.rend(), new_text.rbegin(), new_text.rend())
-            .first -
-        old_text.rbegin());
-    while (suffix > 0 && inside_a_char(old_text, old_text.size() - suffix)) --suffix;
-    old_text.remove_suffix(suffix);
-    new_text.remove_suffix(suffix);
-    return {at, count_chars(old_text), count_chars(new_text)};
-}
-
 std::vector<NoteCharFormat> replace_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
                                                  std::vector<NoteCharFormat> formats) {
     const auto gone = selected_formats(attrs, {edit.at, edit.at + edit.removed});
@@ -103,12 +80,6 @@ std::vector<NoteCharFormat> carry_note_formats(std::vector<NoteCharFormat>& attr
     const std::size_t at = std::min(edit.at, attrs.size());
     const NoteCharFormat neighbour = attrs.empty() ? NoteCharFormat{} : attrs[at > 0 ? at - 1 : 0];
     return replace_note_formats(attrs, edit, std::vector(edit.inserted, style.value_or(neighbour)));
-}
-
-void carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
-                        std::string_view new_text, std::optional<NoteCharFormat> style) {
-    attrs.resize(count_chars(old_text));
-    carry_note_formats(attrs, note_edit_between(old_text, new_text), style);
 }
 
 std::string note_format_bytes(std::span<const NoteCharFormat> formats) {

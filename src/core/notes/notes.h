@@ -35,16 +35,10 @@ struct NoteEdit {
     std::size_t inserted = 0;
 };
 
-// The edit found by comparing the texts, for where no one tells where it was: a character typed
-// beside an equal one is seen at the end of their run.
-NoteEdit note_edit_between(std::string_view old_text, std::string_view new_text);
-
 // Adjusts `attrs` to the edit. What is new gets `style`, or without one the format of the
 // character before it. Gives the formats that the edit took out.
 std::vector<NoteCharFormat> carry_note_formats(std::vector<NoteCharFormat>& attrs, NoteEdit edit,
                                                std::optional<NoteCharFormat> style);
-void carry_note_formats(std::vector<NoteCharFormat>& attrs, std::string_view old_text,
-                        std::string_view new_text, std::optional<NoteCharFormat> style);
 
 // Puts `formats` where the edit put its characters, cut or padded with defaults to their number.
 // Gives the formats that the edit took out.

@@ -14,28 +14,30 @@ std::vector<NoteCharFormat> colours(std::string_view digits) {
     return attrs;
 }
 
-TEST(CarryNoteFormats, KeepsBothEndsAndFillsWhatIsNew) {
+TEST(CarryNoteFormats, KeepsWhatTheEditLeftAndFillsWhatIsNew) {
+    const NoteCharFormat pink{.color = 5};
     const struct {
-        std::string_view old_text, before, new_text;
+        std::string_view before;
+        NoteEdit edit;
         std::optional<NoteCharFormat> style;
-        std::string_view after;
+        std::string_view after, removed;
     } cases[] = {
-        {"abc", "123", "abXc", {}, "1223"},
-        {"abc", "123", "Xbc", {}, "123"},
-        {"", "", "hi", {}, "00"},
-        {"ab", "12", "aXYb", NoteCharFormat{.color = 5}, "1552"},
-        {"aa", "12", "aaa", {}, "122"},
-        {"abb", "123", "ab", {}, "12"},
-        {"abc", "1", "abcd", {}, "1000"},
-        // These share their first or last byte, but are different characters.
-        {"aéb", "123", "aèb", NoteCharFormat{.color = 5}, "153"},
-        {"aéb", "123", "aũb", NoteCharFormat{.color = 5}, "153"},
-        {"😀😁", "12", "😁", {}, "2"},
+        {"123", {2, 0, 1}, {}, "1223", ""},
+        {"123", {0, 1, 1}, {}, "123", "1"},
+        {"", {0, 0, 2}, {}, "00", ""},
+        {"", {0, 0, 2}, pink, "55", ""},
+        {"12", {1, 0, 2}, pink, "1552", ""},
+        // Inside a run of equal characters the edit stands where it was made.
+        {"12", {1, 0, 1}, {}, "112", ""},
+        {"123", {1, 1, 0}, {}, "13", "2"},
+        // A list that falls short of the place is not read beyond its end.
+        {"1", {3, 0, 1}, {}, "11", ""},
     };
     for (const auto& c : cases) {
         auto attrs = colours(c.before);
-        carry_note_formats(attrs, c.old_text, c.new_text, c.style);
-        EXPECT_EQ(attrs, colours(c.after)) << c.old_text << " -> " << c.new_text;
+        const auto removed = carry_note_formats(attrs, c.edit, c.style);
+        EXPECT_EQ(attrs, colours(c.after)) << c.before << " at " << c.edit.at;
+        EXPECT_EQ(removed, colours(c.removed)) << c.before << " at " << c.edit.at;
     }
 }
 
