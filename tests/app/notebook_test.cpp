@@ -129,6 +129,28 @@ TEST(Notebook, UndoStaysWithItsNoteThroughDeletingAndAdding) {
     EXPECT_EQ(app.store.notebook[1].text, "");
 }
 
+TEST(Notebook, AStyleChosenForTheNextTextStaysWithItsNoteThroughADeletion) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.notebook = {new_note("One", ""), new_note("Two", ""), new_note("Three", ""),
+                      new_note("Four", "")};
+    const App& app = screen.start(store);
+    const auto style_then_delete = [&](Key style, std::string_view note) {
+        screen.click("note editor");
+        screen.key(style, CTRL);
+        screen.right_click(note);
+        screen.click("Delete");
+        screen.click("OK");
+        screen.click("note editor");
+        screen.type("x");
+    };
+    screen.click("Two");
+    style_then_delete(Key::b, "Four");
+    EXPECT_EQ(styles(app.store.notebook[1]), "1") << "Two is still shown";
+    style_then_delete(Key::i, "One");
+    EXPECT_EQ(styles(app.store.notebook[1]), "0") << "Three took the place of Two";
+}
+
 // The scroll shows in where a click at the top of the editor puts the caret.
 TEST(Notebook, ANoteKeepsItsOwnScrollWhenAnotherIsDeleted) {
     AppScreen screen;

@@ -102,10 +102,16 @@ void confirm(App& app, Ui& ui, const DeleteNote& request) {
     // The window would otherwise keep the scroll position of every note ever deleted.
     const std::uint64_t key = note_editor_state(app, request.index).key;
     ui.scope(gui::Id().with(key), [&] { ui.reset_scroll(EDITOR_SCROLL); });
+    const std::uint64_t shown = note_editor_state(app, app.store.note_sel).key;
     const auto at = static_cast<std::ptrdiff_t>(request.index);
     notebook.erase(notebook.begin() + at);
     app.notebook.editors.erase(app.notebook.editors.begin() + at);
     fix_notebook(app.store);
+    // Another note may now stand at the shown place; what was chosen for the text typed next was
+    // chosen for the note before.
+    if (note_editor_state(app, app.store.note_sel).key != shown) {
+        app.notebook.cursor.typing_style.reset();
+    }
     follow_shown_caret(app);
 }
 
