@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <utf8proc.h>
@@ -295,6 +296,13 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::size_t heap_bytes(const std::string& text) {
+    const auto* const record = reinterpret_cast<const char*>(&text);
+    const std::less<const char*> before;
+    const bool inside = !before(text.data(), record) && before(text.data(), record + sizeof text);
+    return inside ? 0 : text.capacity() + 1;
 }
 
 }  // namespace kestil

@@ -55,6 +55,9 @@ std::string to_ascii_lower(std::string_view text);
 bool equal_ignore_ascii_case(std::string_view a, std::string_view b);
 bool less_ignore_case(std::string_view a, std::string_view b);
 
+// The memory that a text takes beyond its own record, where a short one is kept.
+std::size_t heap_bytes(const std::string& text);
+
 // Splits at line feeds. A carriage return before a line feed is dropped, and a final line feed
 // adds no empty line.
 std::vector<std::string_view> split_lines(std::string_view text);

@@ -12,8 +12,7 @@
 namespace kestil {
 namespace {
 
-class PluginTab : public testing::Test {
-protected:
+struct PluginApp {
     void start(std::string_view script, const std::string& manifest = test_plugin_manifest()) {
         screen.write_data("Plugins/test/plugin.json", manifest);
         screen.write_data("Plugins/test/script.txt", script);
@@ -41,6 +40,8 @@ protected:
 
     AppScreen screen;
 };
+
+class PluginTab : public testing::Test, protected PluginApp {};
 
 TEST_F(PluginTab, EveryControlSendsItsLine) {
     start_with_every_control();
@@ -113,11 +114,41 @@ TEST_F(PluginTab, NotificationsBecomeAlertsButNeverAnEndlessPileOfThem) {
     EXPECT_LT(screen.display.windows.size(), 20U);
 }
 
-TEST_F(PluginTab, ALineThatIsTooLongReallyEndsTheProcess) {
-    start(std::string(2 << 20, 'x'), test_plugin_manifest("deaf"));
-    PluginProcess& process = *screen.app->plugin_host.plugin_processes.at("test");
-    screen.run_until([&] { return process.stopped && process.child.poll_exit(); });
-    EXPECT_TRUE(screen.logged("[Test] sent a message that is too long; it was stopped."));
+// The plugin has written all it will by the time it is read, so only being killed ends it.
+TEST(PluginKill, ALineThatIsTooLongOrNotUtf8ReallyEndsTheProcess) {
+    const struct {
+        std::string script;
+        std::string_view logged;
+    } cases[] = {
+        {std::string((1 << 20) + 1, 'x'),
+         "[Test] sent a message that is too long; it was stopped."},
+        {"caf\xE9\n", "[Test] sent a line that is not UTF-8; it was stopped."},
+    };
+    for (const auto& c : cases) {
+        PluginApp tab;
+        tab.start(c.script, test_plugin_manifest("deaf"));
+        PluginProcess& process = *tab.screen.app->plugin_host.plugin_processes.at("test");
+        tab.screen.run_until([&] { return process.stopped && process.child.poll_exit(); });
+        EXPECT_TRUE(tab.screen.logged(c.logged));
+    }
+}
+
+// Their names are bytes there, and two that differ in bytes that are not UTF-8 read alike.
+TEST(PluginFolders, ThatReadAlikeKeepTheirOwnKeys) {
+    AppScreen screen;
+    screen.write_data("Plugins/p\xFE/plugin.json", test_plugin_manifest());
+    screen.write_data("Plugins/p\xFE/script.txt", R"({"type":"log","text":"here"})"
+                                                  "\n");
+    screen.write_data("Plugins/p\xFF/readme", "");
+    screen.write_data("Plugins/p\uFFFD/readme", "");
+    Store store = AppScreen::quiet_store();
+    store.plugins_enabled = {"p\uFFFD (2)"};
+    screen.start_on("Test", store);
+    screen.run_until([&] { return screen.logged("[Test] here"); });
+
+    std::vector<std::string> keys;
+    for (const PluginEntry& plugin : screen.app->plugin_host.plugins) keys.push_back(plugin.key);
+    EXPECT_THAT(keys, testing::ElementsAre("p\uFFFD", "p\uFFFD (2)", "p\uFFFD (3)"));
 }
 
 }  // namespace

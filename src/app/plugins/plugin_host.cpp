@@ -21,9 +21,7 @@ public:
     PluginActions(App& app, std::string_view caption, PluginProcess& process)
         : app_(app), caption_(caption), process_(process) {}
 
-    void operator()(UiTree& tree) {
-        process_.screen.apply_ui_tree(std::move(tree), app_.frame_time);
-    }
+    void operator()(UiTree& tree) { process_.screen.apply_ui_tree(std::move(tree)); }
 
     void operator()(const plugin::Log& line) { log(line.text); }
 
@@ -63,6 +61,8 @@ void poll_plugin(App& app, std::size_t index, PluginProcess& process) {
     if (std::exchange(process.last_visible, visible) != visible) {
         process.send_plugin_message(visible_message(visible));
     }
+    // Nobody types into a screen that is not shown.
+    if (!visible) process.screen.typing_in(std::nullopt);
 
     PluginActions actions(app, app.plugin_host.plugins[index].manifest->tab, process);
     for (PluginEvent& event : process.take_events()) {
@@ -157,6 +157,7 @@ bool install_example_plugin(App& app, const Path& folder) {
 void poll_plugins(App& app) {
     PluginState& state = app.plugin_host;
     for (std::size_t i = 0; i < state.plugins.size(); ++i) {
+        if (!state.plugins[i].manifest) continue;
         const auto record = state.plugin_processes.find(state.plugins[i].key);
         if (record != state.plugin_processes.end()) poll_plugin(app, i, *record->second);
     }

@@ -42,6 +42,7 @@ public:
     }
 
     PluginUiOutput output;
+    std::optional<std::string> typing_in;
 
 private:
     template <typename T>
@@ -58,7 +59,7 @@ private:
 
     void change(const UiNode& node, ControlValue value) {
         push_ui_event(node, "change", value);
-        screen_.enter(node.id, std::move(value), ui_.time());
+        screen_.enter(node.id, std::move(value));
     }
 
     void render_ui_children(const UiNode& node) {
@@ -159,7 +160,7 @@ private:
             response = slider(ui_, node.id, value, range);
             if (!shown.text.empty()) label(ui_, shown.text);
         });
-        if (response.changed) screen_.enter(node.id, value, ui_.time());
+        if (response.changed) screen_.enter(node.id, value);
         // A drag is reported once, at its end.
         if ((response.changed && !response.dragged) || response.drag_ended) {
             push_ui_event(node, "change", value);
@@ -185,6 +186,10 @@ private:
                                             .password = field.password};
         gui::Response response;
         ui_.enabled(node.enabled, [&] { response = text_field(ui_, node.id, text, options); });
+        if (response.focused) {
+            typing_in = node.id;
+            screen_.typing_in(node.id);
+        }
         if (response.changed) change(node, text);
         if (response.submitted) push_ui_event(node, "submit", text);
     }
@@ -202,6 +207,7 @@ private:
 PluginUiOutput render_plugin_ui_root(gui::Ui& ui, PluginScreen& screen) {
     ScreenRenderer renderer(ui, screen);
     renderer.render_plugin_ui(*screen.ui_tree, 0);
+    screen.typing_in(std::move(renderer.typing_in));
     return std::move(renderer.output);
 }
 

@@ -1,6 +1,9 @@
 #include "core/plugins/manifest.h"
 
 #include <algorithm>
+#include <set>
+
+#include <fmt/core.h>
 
 #include "base/json.h"
 #include "base/text.h"
@@ -24,6 +27,32 @@ Result<Manifest> read_manifest(const Path& dir) {
     const Result<std::string> text = platform::read_file(dir / "plugin.json");
     if (!text || !is_utf8(*text)) return Error{"No plugin.json in this folder."};
     return parse_manifest(*text);
+}
+
+// A key is the folder's name. Names that are not UTF-8 have U+FFFD in place of their bad bytes, so
+// two of them can come out alike, or like a real name: each one after the first, by its bytes, is
+// told apart by a number. Names that are text, which a stored key names, are kept as they are.
+void give_unique_keys(std::vector<PluginEntry>& plugins, const std::vector<std::string>& names) {
+    std::set<std::string> taken;
+    std::vector<std::size_t> unreadable;
+    for (std::size_t i = 0; i < plugins.size(); ++i) {
+        if (is_utf8(names[i])) {
+            plugins[i].key = names[i];
+            taken.insert(names[i]);
+        } else {
+            unreadable.push_back(i);
+        }
+    }
+    std::ranges::sort(unreadable, {},
+                      [&](std::size_t i) -> const std::string& { return names[i]; });
+    for (const std::size_t i : unreadable) {
+        const std::string lossy = utf8_lossy(names[i]);
+        std::string key = lossy;
+        for (int number = 2; taken.contains(key); ++number)
+            key = fmt::format("{} ({})", lossy, number);
+        plugins[i].key = key;
+        taken.insert(std::move(key));
+    }
 }
 
 }  // namespace
@@ -61,11 +90,14 @@ std::vector<PluginEntry> scan_plugins(const Path& folder) {
     std::vector<PluginEntry> plugins;
     const auto listing = platform::list_folder(folder);
     if (!listing) return plugins;
+    std::vector<std::string> names;
     for (const platform::FolderEntry& entry : *listing) {
         const Path dir = folder / entry.name;
-        if (platform::is_folder(dir))
-            plugins.push_back({utf8_lossy(entry.name), dir, read_manifest(dir)});
+        if (!platform::is_folder(dir)) continue;
+        plugins.push_back({{}, dir, read_manifest(dir)});
+        names.push_back(entry.name);
     }
+    give_unique_keys(plugins, names);
     std::stable_sort(
         plugins.begin(), plugins.end(),
         [](const PluginEntry& a, const PluginEntry& b) { return less_ignore_case(a.key, b.key); });

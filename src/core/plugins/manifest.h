@@ -30,7 +30,7 @@ struct Manifest {
 };
 
 struct PluginEntry {
-    std::string key;  // the folder's own name
+    std::string key;  // the folder's own name; no two entries share one
     Path dir;
     Result<Manifest> manifest;
 };

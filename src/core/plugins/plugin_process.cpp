@@ -18,25 +18,29 @@ constexpr std::size_t LONGEST_LINE = 0x100000;
 constexpr std::size_t READ_BUFFER_SIZE = 8192;
 constexpr std::size_t EVENTS_PER_FRAME = 100;
 constexpr std::size_t BYTES_PER_FRAME = 256 * std::size_t{1024};
-constexpr std::size_t MOST_QUEUED_BYTES = 2 * LONGEST_LINE;
-// What an event costs to keep, on top of its line's length.
-constexpr std::size_t EVENT_OVERHEAD = 256;
 constexpr double SHUTDOWN_GRACE_SECONDS = 0.06;
 
 }  // namespace
 
-// From the two readers to the UI thread. It is bounded: a plugin that writes faster than frames
-// take its events is held up by its own full pipe, and nothing is dropped.
+// From the two readers to the UI thread. It is bounded by what its events hold, parsed: a plugin
+// that writes faster than frames take its events is held up by its own full pipe, and nothing is
+// dropped.
 class PluginInbox {
 public:
     // Waits for room; false once the plugin has been stopped.
-    bool put(PluginEvent event, std::size_t line_size) {
+    bool put(PluginEvent event) {
+        const std::size_t bytes = held_bytes(event) + sizeof(Queued) - sizeof(PluginEvent);
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return closed_ || queued_bytes_ < MOST_QUEUED_BYTES; });
+        room_.wait(lock, [&] { return closed_ || queued_bytes_ < PLUGIN_QUEUE_BYTES; });
         if (closed_) return false;
-        queue_.push_back({std::move(event), line_size + EVENT_OVERHEAD});
-        queued_bytes_ += queue_.back().bytes;
+        queue_.push_back({std::move(event), bytes});
+        queued_bytes_ += bytes;
         return true;
+    }
+
+    std::size_t queued_bytes() {
+        const std::lock_guard lock(mutex_);
+        return queued_bytes_;
     }
 
     std::vector<PluginEvent> take() {
@@ -111,16 +115,23 @@ void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
     LineReader lines(std::move(pipe));
     for (;;) {
         const std::string line = lines.next(LONGEST_LINE + 1);
-        const bool too_long = line.size() > LONGEST_LINE;
-        if (too_long) inbox.put(plugin::Log{"sent a message that is too long; it was stopped."}, 0);
-        if (too_long || line.empty() || !is_utf8(line)) {
-            inbox.put(plugin::End{.kill = too_long}, 0);
+        if (line.empty()) {
+            inbox.put(plugin::End{});
+            return;
+        }
+        // The plugin goes on running, and would be held up for good by its full pipe.
+        const char* const refusal = line.size() > LONGEST_LINE ? "sent a message that is too long"
+                                    : !is_utf8(line)           ? "sent a line that is not UTF-8"
+                                                               : nullptr;
+        if (refusal != nullptr) {
+            inbox.put(plugin::Log{fmt::format("{}; it was stopped.", refusal)});
+            inbox.put(plugin::End{.kill = true});
             return;
         }
         std::optional<PluginEvent> event = read_plugin_line(line);
         if (!event) continue;
         const bool is_screen = std::holds_alternative<UiTree>(*event);
-        if (!inbox.put(std::move(*event), line.size())) return;
+        if (!inbox.put(std::move(*event))) return;
         if (is_screen) wake();
     }
 }
@@ -130,7 +141,7 @@ void plugin_stderr_reader(platform::File pipe, PluginInbox& inbox) {
     bool in_cut_line = false;
     for (std::string line; !(line = lines.next(LONGEST_LINE)).empty();) {
         if (std::exchange(in_cut_line, !line.ends_with('\n'))) continue;
-        if (!inbox.put(plugin::Log{utf8_lossy(split_lines(line).front())}, line.size())) return;
+        if (!inbox.put(plugin::Log{utf8_lossy(split_lines(line).front())})) return;
     }
 }
 
@@ -174,6 +185,10 @@ PluginProcess::~PluginProcess() {
 
 std::vector<PluginEvent> PluginProcess::take_events() {
     return from_plugin_->take();
+}
+
+std::size_t PluginProcess::queued_bytes() const {
+    return from_plugin_->queued_bytes();
 }
 
 void shutdown_plugin_process(std::unique_ptr<PluginProcess> process) {

@@ -14,6 +14,9 @@ namespace kestil {
 
 class PluginInbox;
 
+// A plugin's readers wait while its unread events hold this much.
+inline constexpr std::size_t PLUGIN_QUEUE_BYTES = 2 * std::size_t{0x100000};
+
 class PluginProcess {
 public:
     // `wake` is called on a reader thread whenever a screen has arrived.
@@ -27,6 +30,8 @@ public:
 
     // One frame's share of what the plugin sent, in order.
     std::vector<PluginEvent> take_events();
+    // What the events not yet taken hold in memory.
+    std::size_t queued_bytes() const;
 
     platform::ChildProcess child;
     PluginScreen screen;

@@ -39,6 +39,19 @@ std::string compact(const Json& message) {
 
 }  // namespace
 
+std::size_t held_bytes(const PluginEvent& event) {
+    struct HeapBytes {
+        std::size_t operator()(const UiTree& tree) const { return held_bytes(tree); }
+        std::size_t operator()(const plugin::Log& log) const { return heap_bytes(log.text); }
+        std::size_t operator()(const plugin::Open& open) const { return heap_bytes(open.target); }
+        std::size_t operator()(const plugin::Notify& notify) const {
+            return heap_bytes(notify.text) + (notify.title ? heap_bytes(*notify.title) : 0);
+        }
+        std::size_t operator()(const plugin::End& /*end*/) const { return 0; }
+    };
+    return sizeof event + std::visit(HeapBytes{}, event);
+}
+
 std::optional<PluginEvent> read_plugin_line(std::string_view line) {
     line = trim(line);
     if (line.empty()) return std::nullopt;

@@ -33,6 +33,9 @@ struct End {
 
 using PluginEvent = std::variant<UiTree, plugin::Log, plugin::Open, plugin::Notify, plugin::End>;
 
+// What keeping the event takes in memory, by which a plugin's unread events are bounded.
+std::size_t held_bytes(const PluginEvent& event);
+
 // What a line of standard output asks for; none for a blank line or a message we do not know.
 std::optional<PluginEvent> read_plugin_line(std::string_view line);
 

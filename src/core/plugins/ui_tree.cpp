@@ -6,6 +6,8 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
+
 namespace kestil {
 namespace {
 
@@ -15,7 +17,8 @@ constexpr std::size_t MOST_OPTIONS = 500;
 constexpr float LABEL_SIZE = 14;
 constexpr float HEADING_SIZE = 22;
 constexpr std::uint32_t UNKNOWN_CONTROL_COLOR = 0xA0A0A0;
-constexpr double ECHO_SECONDS = 2;
+// Texts typed into one field that the plugin has not answered yet. At the bound the oldest goes.
+constexpr std::size_t MOST_UNANSWERED_TEXTS = 256;
 
 // Null when absent.
 const Json& member(const Json& node, const char* key) {
@@ -139,6 +142,18 @@ ControlValue control_value(const Json& value) {
     return {};
 }
 
+std::string json_text(const ControlValue& value) {
+    return std::visit(
+        [](const auto& shown) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(shown)>, std::monostate>) {
+                return Json().dump();
+            } else {
+                return Json(shown).dump();
+            }
+        },
+        value);
+}
+
 void collect_control_values(const Json& node, TreeValues& values) {
     const std::string type = ui_node_str(node, "t");
     const bool has_value = type == "text" || type == "multiline" || type == "checkbox" ||
@@ -150,7 +165,51 @@ void collect_control_values(const Json& node, TreeValues& values) {
     for (const Json& child : elements(node, "children")) collect_control_values(child, values);
 }
 
+// What a node's texts take. The other kinds hold numbers only.
+struct KindHeapBytes {
+    std::size_t operator()(const node::Group& group) const { return heap_bytes(group.title); }
+    std::size_t operator()(const node::Label& label) const { return heap_bytes(label.text.text); }
+    std::size_t operator()(const node::Link& link) const {
+        return heap_bytes(link.text.text) + heap_bytes(link.url);
+    }
+    std::size_t operator()(const node::Button& button) const {
+        return heap_bytes(button.text.text);
+    }
+    std::size_t operator()(const node::Checkbox& box) const { return heap_bytes(box.text.text); }
+    std::size_t operator()(const node::Slider& slider) const { return heap_bytes(slider.text); }
+    std::size_t operator()(const node::Combo& combo) const {
+        std::size_t bytes = combo.options.capacity() * sizeof(std::string);
+        for (const std::string& option : combo.options) bytes += heap_bytes(option);
+        return bytes;
+    }
+    std::size_t operator()(const node::Field& field) const { return heap_bytes(field.hint); }
+    std::size_t operator()(const node::Progress& bar) const { return heap_bytes(bar.text); }
+    template <typename Numbers>
+    std::size_t operator()(const Numbers& /*kind*/) const {
+        return 0;
+    }
+};
+
+std::size_t node_heap_bytes(const UiNode& node) {
+    std::size_t bytes = heap_bytes(node.id) + std::visit(KindHeapBytes{}, node.kind) +
+                        node.children.capacity() * sizeof(UiNode);
+    for (const UiNode& child : node.children) bytes += node_heap_bytes(child);
+    return bytes;
+}
+
 }  // namespace
+
+std::size_t held_bytes(const UiTree& tree) {
+    // A map's entry also holds its links and colour.
+    constexpr std::size_t MAP_ENTRY_LINKS = 4 * sizeof(void*);
+    std::size_t bytes = node_heap_bytes(tree.root);
+    for (const auto& [id, value] : tree.values) {
+        bytes += MAP_ENTRY_LINKS + sizeof(TreeValues::value_type) + heap_bytes(id) +
+                 heap_bytes(value.json);
+        if (const auto* text = std::get_if<std::string>(&value.value)) bytes += heap_bytes(*text);
+    }
+    return bytes;
+}
 
 std::string ui_node_str(const Json& node, const char* key) {
     const Json& value = member(node, key);
@@ -168,35 +227,48 @@ Result<UiTree> read_ui_tree(const Json& tree) {
     return read;
 }
 
-void PluginScreen::apply_ui_tree(UiTree tree, double now) {
-    std::erase_if(just_typed_, [&](const Typed& typed) { return now - typed.at > ECHO_SECONDS; });
+void PluginScreen::apply_ui_tree(UiTree tree) {
     std::erase_if(control_values,
                   [&](const auto& entry) { return !tree.values.contains(entry.first); });
-    for (const auto& [id, given] : tree.values) {
+    for (auto& [id, given] : tree.values) {
         const auto before = tree_values_.find(id);
-        const bool keep = before != tree_values_.end() &&
-                          (before->second.json == given.json || take_echo(id, given.value));
-        if (!keep) control_values[id] = given.value;
+        const auto shown = control_values.find(id);
+        if (shown == control_values.end()) {
+            control_values[id] = given.value;
+        } else if (before != tree_values_.end() && before->second.json == given.json) {
+            // The plugin has not changed it, so what the user entered stays.
+        } else if (take_echo(id, given.value)) {
+            // As if the plugin had sent what the field shows: whatever it sends next wins.
+            given = {shown->second, json_text(shown->second)};
+        } else {
+            shown->second = given.value;
+        }
     }
     tree_values_ = std::move(tree.values);
     ui_tree = std::move(tree.root);
 }
 
 bool PluginScreen::take_echo(const std::string& id, const ControlValue& value) {
-    const auto is_this_field = [&](const Typed& typed) { return typed.id == id; };
-    const auto echoed = std::find_if(
-        just_typed_.begin(), just_typed_.end(),
-        [&](const Typed& typed) { return is_this_field(typed) && typed.text == value; });
-    const bool found = echoed != just_typed_.end();
-    const auto answered = found ? echoed + 1 : echoed;
-    just_typed_.erase(std::remove_if(just_typed_.begin(), answered, is_this_field), answered);
-    return found;
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr || typing_ != id) return false;
+    const auto echoed = std::find(typed_.begin(), typed_.end(), *text);
+    if (echoed == typed_.end()) return false;
+    // The plugin answers in order, so what was typed before is answered too.
+    typed_.erase(typed_.begin(), echoed + 1);
+    return true;
 }
 
-void PluginScreen::enter(const std::string& id, ControlValue value, double now) {
-    std::erase_if(just_typed_, [&](const Typed& typed) { return now - typed.at > ECHO_SECONDS; });
-    if (std::holds_alternative<std::string>(value)) just_typed_.push_back({id, value, now});
+void PluginScreen::enter(const std::string& id, ControlValue value) {
+    if (const auto* text = std::get_if<std::string>(&value); text != nullptr && typing_ == id) {
+        if (typed_.size() == MOST_UNANSWERED_TEXTS) typed_.pop_front();
+        typed_.push_back(*text);
+    }
     control_values[id] = std::move(value);
+}
+
+void PluginScreen::typing_in(std::optional<std::string> id) {
+    if (id != typing_) typed_.clear();
+    typing_ = std::move(id);
 }
 
 }  // namespace kestil

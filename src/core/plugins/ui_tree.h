@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,6 +104,10 @@ struct UiTree {
 // Refuses a tree that is no object or is beyond the limits; a malformed node is never an error.
 Result<UiTree> read_ui_tree(const Json& tree);
 
+// What the tree takes in memory besides its own record: a small screen can hold a hundred times
+// the bytes of its line.
+std::size_t held_bytes(const UiTree& tree);
+
 // The member's text; empty when it is absent or no text.
 std::string ui_node_str(const Json& node, const char* key);
 
@@ -110,26 +115,24 @@ std::string ui_node_str(const Json& node, const char* key);
 class PluginScreen {
 public:
     // What the user entered stays until the plugin gives that control another value.
-    void apply_ui_tree(UiTree tree, double now);
+    void apply_ui_tree(UiTree tree);
     // A value that the user gave a control, and that the plugin is being told.
-    void enter(const std::string& id, ControlValue value, double now);
+    void enter(const std::string& id, ControlValue value);
+    // The text field that has the keyboard, if any.
+    void typing_in(std::optional<std::string> id);
 
     std::optional<UiNode> ui_tree;
     ControlValues control_values;
 
 private:
-    struct Typed {
-        std::string id;
-        ControlValue text;
-        double at;
-    };
-
     bool take_echo(const std::string& id, const ControlValue& value);
 
     TreeValues tree_values_;
-    // A plugin that echoes each keystroke lags behind a quick typist. Its late echoes are known by
-    // this list, and do not wipe out the letters typed since.
-    std::vector<Typed> just_typed_;
+    // A plugin that echoes each keystroke lags behind a quick typist. While the user types on, its
+    // late echoes are known by the texts typed into that field, oldest first, and do not wipe out
+    // the letters typed since.
+    std::optional<std::string> typing_;
+    std::deque<std::string> typed_;
 };
 
 }  // namespace kestil

@@ -109,23 +109,54 @@ TEST(Protocol, ReadsMessagesWithTheirDefaultsAndLimits) {
     EXPECT_EQ(exit_text(static_cast<int>(3221225477)), "exit code: 0xc0000005");
 }
 
+void send(PluginScreen& screen, std::string_view value) {
+    const std::string tree = fmt::format(R"({{"t":"text","id":"x","value":{}}})", value);
+    screen.apply_ui_tree(std::get<UiTree>(*read_plugin_line(ui_line(tree))));
+}
+
 TEST(PluginScreen, KeepsWhatTheUserEnteredUntilThePluginChangesIt) {
     PluginScreen screen;
-    const auto send = [&](std::string_view value, double now) {
-        const std::string tree = fmt::format(R"({{"t":"text","id":"x","value":{}}})", value);
-        screen.apply_ui_tree(std::get<UiTree>(*read_plugin_line(ui_line(tree))), now);
-        return screen.control_values.at("x");
-    };
-    send("50", 0);
-    screen.enter("x", 70.0, 0);
-    screen.enter("gone", true, 0);
-    EXPECT_EQ(send("50", 0), ControlValue(70.0));
+    send(screen, "50");
+    screen.enter("x", 70.0);
+    screen.enter("gone", true);
+    send(screen, "50");
+    EXPECT_EQ(screen.control_values.at("x"), ControlValue(70.0));
     EXPECT_FALSE(screen.control_values.contains("gone"));
-    EXPECT_EQ(send("50.0", 0), ControlValue(50.0));
+    send(screen, "50.0");
+    EXPECT_EQ(screen.control_values.at("x"), ControlValue(50.0));
+}
 
-    for (const char* typed : {"a", "ab", "abc"}) screen.enter("x", typed, 1);
-    EXPECT_EQ(send(R"("a")", 1.1), ControlValue("abc")) << "a late echo";
-    EXPECT_EQ(send(R"("ab")", 60), ControlValue("ab")) << "too late to be an echo";
+TEST(PluginScreen, IgnoresAnEchoOfTypingOnlyWhileTheUserTypesThere) {
+    const struct {
+        std::optional<std::string> typing_in;  // after "a", "ab" and "abc"
+        std::vector<std::string_view> sent;
+        std::string_view shown;
+    } cases[] = {
+        {"x", {R"("a")", R"("ab")"}, "abc"},  // late echoes
+        {"x", {R"("ab")", R"("ab")"}, "ab"},  // no echo, as it comes again
+        {"x", {R"("AB")"}, "AB"},
+        {"x", {"5"}, ""},
+        {std::nullopt, {R"("ab")"}, "ab"},
+        {"y", {R"("ab")"}, "ab"},
+    };
+    for (const auto& c : cases) {
+        PluginScreen screen;
+        send(screen, R"("")");
+        screen.typing_in("x");
+        for (const char* typed : {"a", "ab", "abc"}) screen.enter("x", typed);
+        screen.typing_in(c.typing_in);
+        for (const std::string_view value : c.sent) send(screen, value);
+        const auto* shown = std::get_if<std::string>(&screen.control_values.at("x"));
+        EXPECT_EQ(shown ? *shown : "", c.shown) << c.typing_in.value_or("nowhere") << c.sent[0];
+    }
+}
+
+TEST(Protocol, AnEventIsCountedByWhatItHoldsParsed) {
+    // Ten thousand bytes of line, and five thousand nodes.
+    const std::optional<PluginEvent> screen =
+        read_plugin_line(ui_line(R"({"t":"vbox","children":[0)" + repeated(",0", 4998) + "]}"));
+    EXPECT_GT(held_bytes(*screen), 4999 * sizeof(UiNode));
+    EXPECT_GT(held_bytes(plugin::Log{std::string(10'000, 'x')}), 10'000U);
 }
 
 class PluginProcessTest : public testing::Test {
@@ -162,20 +193,41 @@ TEST_F(PluginProcessTest, StandardErrorIsLoggedWhateverItHolds) {
                             R"({"app":"Kestil","protocol":1,"type":"hello","version":"0.1.0"})"));
 }
 
-TEST_F(PluginProcessTest, ALineBeyondTheLimitEndsThePlugin) {
-    start(std::string((1 << 20) + 1, ' ') + "\n", "deaf");
-    EXPECT_THAT(receive(2),
-                ElementsAre("sent a message that is too long; it was stopped.", "kill"));
+TEST_F(PluginProcessTest, ALineBeyondTheLimitOrNotUtf8EndsThePlugin) {
+    const struct {
+        std::string script;
+        std::string_view complaint;
+    } cases[] = {
+        {std::string((1 << 20) + 1, ' ') + "\n",
+         "sent a message that is too long; it was stopped."},
+        {"caf\xE9\n", "sent a line that is not UTF-8; it was stopped."},
+    };
+    for (const auto& c : cases) {
+        start(c.script, "deaf");
+        EXPECT_THAT(receive(2), ElementsAre(c.complaint, "kill"));
+    }
 }
 
-TEST_F(PluginProcessTest, AFloodLosesNothingAndCanBeStopped) {
+TEST_F(PluginProcessTest, AFloodIsHeldUpAtTheBoundAndLosesNothing) {
     std::string script;
     for (int i = 0; i < 1000; ++i)
         script += fmt::format("{{\"type\":\"log\",\"text\":\"{}\"}}\n", i);
     start(script, "flood");
-    const std::vector<std::string> events = receive(30000);
-    ASSERT_GE(events.size(), 30000U);
-    for (std::size_t i = 0; i < events.size(); ++i) ASSERT_EQ(events[i], std::to_string(i % 1000));
+    const std::size_t bound = PLUGIN_QUEUE_BYTES + held_bytes(plugin::Log{"999"});
+    const double deadline = platform::steady_seconds() + 60;
+    while (process->queued_bytes() < PLUGIN_QUEUE_BYTES && platform::steady_seconds() < deadline)
+        platform::sleep_millis(1);
+
+    std::size_t received = 0;
+    while (received < 30000) {
+        ASSERT_LE(process->queued_bytes(), bound);
+        const std::vector<PluginEvent> share = process->take_events();
+        ASSERT_FALSE(share.empty());
+        for (const PluginEvent& event : share)
+            ASSERT_EQ(summary(event), std::to_string(received++ % 1000));
+        // A frame's time, in which the plugin writes on.
+        platform::sleep_millis(1);
+    }
     process->send_plugin_message(std::string(1 << 20, 'x'));
     shutdown_plugin_process(std::move(process));
 }
