@@ -25,6 +25,13 @@ std::string largest_screen() {
     return R"({"type":"ui","tree":{"t":"vbox","children":[)" + rows + "0,0,0,0]}}\n";
 }
 
+// Five thousand values in ten thousand bytes: small on the pipe, large once read.
+std::string widest_small_screen() {
+    std::string zeros = "0";
+    for (int i = 1; i < 4999; ++i) zeros += ",0";
+    return R"({"type":"ui","tree":{"t":"vbox","children":[)" + zeros + "]}}\n";
+}
+
 void start_plugin_tab(AppScreen& screen, std::string_view script, std::string_view mode) {
     screen.write_data("Plugins/test/plugin.json", test_plugin_manifest(mode));
     screen.write_data("Plugins/test/script.txt", script);
@@ -53,6 +60,7 @@ BENCHMARK(plugin_screen_frame)
 // Frames come 8 ms apart, as they do at their quickest, so the plugin's queue is always full.
 void plugin_flood(benchmark::State& state, const std::string& script) {
     AppScreen screen;
+    const double memory_before = resident_megabytes();
     start_plugin_tab(screen, script, "flood");
     screen.display.keeps_captions = false;
     double slowest = 0;
@@ -69,11 +77,17 @@ void plugin_flood(benchmark::State& state, const std::string& script) {
     }
     state.counters["slowest_ms"] = slowest * 1000;
     state.counters["growth_MB_in_second_half"] = resident_megabytes() - memory_halfway;
+    state.counters["MB_above_the_start"] = resident_megabytes() - memory_before;
 }
 BENCHMARK_CAPTURE(plugin_flood, lines,
                   R"({"type":"log","text":"one more line"})"
                   "\n")
     ->Name("Plugin, flood of log lines (under 16 ms)")
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plugin_flood, small_screens, widest_small_screen())
+    ->Name("Plugin, flood of small screens of 5000 values (under 16 ms)")
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -301,7 +301,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 std::size_t heap_bytes(const std::string& text) {
     const auto* const record = reinterpret_cast<const char*>(&text);
     const std::less<const char*> before;
-    const bool inside = !before(text.data(), record) && before(text.data(), record + sizeof text);
+    const bool inside =
+        !before(text.data(), record) && before(text.data(), record + sizeof(std::string));
     return inside ? 0 : text.capacity() + 1;
 }
 

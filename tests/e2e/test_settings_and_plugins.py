@@ -88,6 +88,17 @@ def test_an_exit_in_a_flood_is_clean(kestil):
     assert "plugin.exe" not in kestil.desktop.programs()
 
 
+def test_a_plugin_that_sends_what_is_not_utf8_is_ended(kestil):
+    program = kestil.desktop.windows_path(built_program("plugin"))
+    manifest = {"name": "Latin", "command": "none", "windows": [program, ["deaf"]]}
+    kestil.write("Plugins/p/plugin.json", json.dumps(manifest))
+    kestil.write("Plugins/p/script.txt", b"caf\xe9\n")
+    kestil.start({**QUIET, "plugins_enabled": ["p"]})
+    kestil.wait_for_log("[Latin] sent a line that is not UTF-8; it was stopped.")
+    programs = kestil.desktop.programs
+    wait_until(lambda: "plugin.exe" not in programs(), lambda: f"{programs()} to end", timeout=1)
+
+
 def test_the_example_plugin_runs_on_python(linux_kestil):
     kestil = linux_kestil
     panel = kestil.start(QUIET, environment={"PYTHONIOENCODING": "cp1252"})
@@ -98,12 +109,12 @@ def test_the_example_plugin_runs_on_python(linux_kestil):
 
     kestil.click_header("Hello")
     panel.click_right_of("Your name:")
-    kestil.desktop.type("Marianne")
+    kestil.desktop.type("Zoë")
     panel.click_text("Shout")
-    panel.find("HELLO, MARIANNE!")
+    panel.find("HELLO, ZOË!")
     panel.click_text("Clicked 0 times")
     panel.find("Clicked 1 times")
     panel.click_text("Reset")
     panel.find("Clicked 0 times")
     panel.click_text("Show a message")
-    kestil.desktop.window("Hello plugin").find("Marianne pressed the button.")
+    kestil.desktop.window("Hello plugin").find("Zoë pressed the button.")

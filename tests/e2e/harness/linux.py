@@ -72,6 +72,16 @@ class LinuxDesktop(Screen):
         path = self.home / "opened.txt"
         return path.read_text().splitlines() if path.exists() else []
 
+    def type(self, text):
+        if text.isascii():
+            super().type(text)
+            return
+        # Characters that the keyboard lacks never reach the program from xdotool, so they are
+        # pasted.
+        command = ["xclip", "-selection", "clipboard"]
+        subprocess.run(command, input=text.encode(), env=self.environment, check=True)
+        self.key("ctrl+v")
+
     def activate_window(self, handle):
         self.xdotool("windowraise", handle, "windowfocus", handle)
 
