@@ -79,6 +79,21 @@ void plugin_flood(benchmark::State& state, const std::string& script) {
     state.counters["growth_MB_in_second_half"] = resident_megabytes() - memory_halfway;
     state.counters["MB_above_the_start"] = resident_megabytes() - memory_before;
 }
+// Frames that are held up, as by a long dialog of the system, leave the queue to fill.
+void plugin_queue_memory(benchmark::State& state) {
+    for ([[maybe_unused]] auto iteration : state) {
+        AppScreen screen;
+        const double memory_before = resident_megabytes();
+        start_plugin_tab(screen, widest_small_screen(), "flood");
+        platform::sleep_millis(3000);
+        state.counters["MB_above_the_start"] = resident_megabytes() - memory_before;
+    }
+}
+BENCHMARK(plugin_queue_memory)
+    ->Name("Plugin, small screens of 5000 values queued for 3 s")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(plugin_flood, lines,
                   R"({"type":"log","text":"one more line"})"
                   "\n")
