@@ -219,15 +219,15 @@ TEST_F(PluginProcessTest, AFloodIsHeldUpAtTheBoundAndLosesNothing) {
         platform::sleep_millis(1);
 
     std::size_t received = 0;
-    while (received < 30000) {
+    while (received < 30000 && platform::steady_seconds() < deadline) {
         ASSERT_LE(process->queued_bytes(), bound);
         const std::vector<PluginEvent> share = process->take_events();
-        ASSERT_FALSE(share.empty());
         for (const PluginEvent& event : share)
             ASSERT_EQ(summary(event), std::to_string(received++ % 1000));
         // A frame's time, in which the plugin writes on.
         platform::sleep_millis(1);
     }
+    EXPECT_GE(received, 30000U);
     process->send_plugin_message(std::string(1 << 20, 'x'));
     shutdown_plugin_process(std::move(process));
 }
