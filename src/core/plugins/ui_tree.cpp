@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <string_view>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +19,7 @@ constexpr std::size_t MOST_OPTIONS = 500;
 constexpr float LABEL_SIZE = 14;
 constexpr float HEADING_SIZE = 22;
 constexpr std::uint32_t UNKNOWN_CONTROL_COLOR = 0xA0A0A0;
-// Texts typed into one field that the plugin has not answered yet. At the bound the oldest goes.
+// Texts typed into one field since it got the keyboard. At the bound the oldest goes.
 constexpr std::size_t MOST_UNANSWERED_TEXTS = 256;
 
 // Null when absent.
@@ -142,18 +144,6 @@ ControlValue control_value(const Json& value) {
     return {};
 }
 
-std::string json_text(const ControlValue& value) {
-    return std::visit(
-        [](const auto& shown) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(shown)>, std::monostate>) {
-                return Json().dump();
-            } else {
-                return Json(shown).dump();
-            }
-        },
-        value);
-}
-
 void collect_control_values(const Json& node, TreeValues& values) {
     const std::string type = ui_node_str(node, "t");
     const bool has_value = type == "text" || type == "multiline" || type == "checkbox" ||
@@ -230,17 +220,18 @@ Result<UiTree> read_ui_tree(const Json& tree) {
 void PluginScreen::apply_ui_tree(UiTree tree) {
     std::erase_if(control_values,
                   [&](const auto& entry) { return !tree.values.contains(entry.first); });
-    for (auto& [id, given] : tree.values) {
+    if (typing_ && !tree.values.contains(*typing_)) held_back_ = false;
+    for (const auto& [id, given] : tree.values) {
         const auto before = tree_values_.find(id);
         const auto shown = control_values.find(id);
         if (shown == control_values.end()) {
             control_values[id] = given.value;
         } else if (before != tree_values_.end() && before->second.json == given.json) {
             // The plugin has not changed it, so what the user entered stays.
-        } else if (take_echo(id, given.value)) {
-            // As if the plugin had sent what the field shows: whatever it sends next wins.
-            given = {shown->second, json_text(shown->second)};
+        } else if (is_late_echo(id, given.value, shown->second)) {
+            held_back_ = true;
         } else {
+            if (typing_ == id) held_back_ = false;
             shown->second = given.value;
         }
     }
@@ -248,26 +239,27 @@ void PluginScreen::apply_ui_tree(UiTree tree) {
     ui_tree = std::move(tree.root);
 }
 
-bool PluginScreen::take_echo(const std::string& id, const ControlValue& value) {
+bool PluginScreen::is_late_echo(const std::string& id, const ControlValue& value,
+                                const ControlValue& shown) const {
     const auto* text = std::get_if<std::string>(&value);
-    if (text == nullptr || typing_ != id) return false;
-    const auto echoed = std::find(typed_.begin(), typed_.end(), *text);
-    if (echoed == typed_.end()) return false;
-    // The plugin answers in order, so what was typed before is answered too.
-    typed_.erase(typed_.begin(), echoed + 1);
-    return true;
+    return text != nullptr && typing_ == id && value != shown &&
+           std::ranges::find(typed_, std::hash<std::string_view>{}(*text)) != typed_.end();
 }
 
 void PluginScreen::enter(const std::string& id, ControlValue value) {
     if (const auto* text = std::get_if<std::string>(&value); text != nullptr && typing_ == id) {
         if (typed_.size() == MOST_UNANSWERED_TEXTS) typed_.pop_front();
-        typed_.push_back(*text);
+        typed_.push_back(std::hash<std::string_view>{}(*text));
     }
     control_values[id] = std::move(value);
 }
 
 void PluginScreen::typing_in(std::optional<std::string> id) {
-    if (id != typing_) typed_.clear();
+    if (id == typing_) return;
+    // The user has left the field: what the plugin last gave it shows now.
+    if (held_back_) control_values[*typing_] = tree_values_.at(*typing_).value;
+    held_back_ = false;
+    typed_.clear();
     typing_ = std::move(id);
 }
 

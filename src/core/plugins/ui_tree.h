@@ -125,14 +125,17 @@ public:
     ControlValues control_values;
 
 private:
-    bool take_echo(const std::string& id, const ControlValue& value);
+    bool is_late_echo(const std::string& id, const ControlValue& value,
+                      const ControlValue& shown) const;
 
     TreeValues tree_values_;
     // A plugin that echoes each keystroke lags behind a quick typist. While the user types on, its
-    // late echoes are known by the texts typed into that field, oldest first, and do not wipe out
-    // the letters typed since.
+    // late echoes, known by the texts typed into that field since it got the keyboard, are held
+    // back; once the user leaves the field, the plugin's last word for it shows. The texts are
+    // kept as hashes, since a field can hold megabytes.
     std::optional<std::string> typing_;
-    std::deque<std::string> typed_;
+    std::deque<std::size_t> typed_;
+    bool held_back_ = false;  // the plugin's last word for `typing_` is not shown
 };
 
 }  // namespace kestil

@@ -126,28 +126,35 @@ TEST(PluginScreen, KeepsWhatTheUserEnteredUntilThePluginChangesIt) {
     EXPECT_EQ(screen.control_values.at("x"), ControlValue(50.0));
 }
 
-TEST(PluginScreen, IgnoresAnEchoOfTypingOnlyWhileTheUserTypesThere) {
+TEST(PluginScreen, HoldsBackEchoesOfTypingOnlyWhileTheUserTypesThere) {
     const struct {
         std::optional<std::string> typing_in;  // after "a", "ab" and "abc"
         std::vector<std::string_view> sent;
-        std::string_view shown;
+        std::string_view shown, shown_once_left;
     } cases[] = {
-        {"x", {R"("a")", R"("ab")"}, "abc"},  // late echoes
-        {"x", {R"("ab")", R"("ab")"}, "ab"},  // no echo, as it comes again
-        {"x", {R"("AB")"}, "AB"},
-        {"x", {"5"}, ""},
-        {std::nullopt, {R"("ab")"}, "ab"},
-        {"y", {R"("ab")"}, "ab"},
+        {"x", {R"("a")", R"("ab")"}, "abc", "ab"},   // late echoes
+        {"x", {R"("ab")", R"("ab")"}, "abc", "ab"},  // one that comes twice, or a correction
+        {"x", {R"("ab")", R"("abc")"}, "abc", "abc"},
+        {"x", {R"("")"}, "abc", "abc"},  // the plugin's value is as it was
+        {"x", {R"("AB")"}, "AB", "AB"},
+        {"x", {"5"}, "", ""},
+        {std::nullopt, {R"("ab")"}, "ab", "ab"},
+        {"y", {R"("ab")"}, "ab", "ab"},
     };
     for (const auto& c : cases) {
         PluginScreen screen;
+        const auto shown = [&] {
+            const auto* text = std::get_if<std::string>(&screen.control_values.at("x"));
+            return text ? *text : "";
+        };
         send(screen, R"("")");
         screen.typing_in("x");
         for (const char* typed : {"a", "ab", "abc"}) screen.enter("x", typed);
         screen.typing_in(c.typing_in);
         for (const std::string_view value : c.sent) send(screen, value);
-        const auto* shown = std::get_if<std::string>(&screen.control_values.at("x"));
-        EXPECT_EQ(shown ? *shown : "", c.shown) << c.typing_in.value_or("nowhere") << c.sent[0];
+        EXPECT_EQ(shown(), c.shown) << c.typing_in.value_or("nowhere") << c.sent[0];
+        screen.typing_in(std::nullopt);
+        EXPECT_EQ(shown(), c.shown_once_left) << c.typing_in.value_or("nowhere") << c.sent[0];
     }
 }
 
