@@ -298,12 +298,17 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+std::size_t heap_block_bytes(std::size_t size) {
+    constexpr std::size_t STEP = 16;
+    return size == 0 ? 0 : (size + STEP - 1) / STEP * STEP + STEP;
+}
+
 std::size_t heap_bytes(const std::string& text) {
     const auto* const record = reinterpret_cast<const char*>(&text);
     const std::less<const char*> before;
     const bool inside =
         !before(text.data(), record) && before(text.data(), record + sizeof(std::string));
-    return inside ? 0 : text.capacity() + 1;
+    return inside ? 0 : heap_block_bytes(text.capacity() + 1);
 }
 
 }  // namespace kestil

@@ -55,6 +55,9 @@ std::string to_ascii_lower(std::string_view text);
 bool equal_ignore_ascii_case(std::string_view a, std::string_view b);
 bool less_ignore_case(std::string_view a, std::string_view b);
 
+// What the heap takes for a block of `size` bytes: a header and rounding of 16 bytes, as the heaps
+// of both systems add.
+std::size_t heap_block_bytes(std::size_t size);
 // The memory that a text takes beyond its own record, where a short one is kept.
 std::size_t heap_bytes(const std::string& text);
 

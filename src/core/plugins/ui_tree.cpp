@@ -168,7 +168,7 @@ struct KindHeapBytes {
     std::size_t operator()(const node::Checkbox& box) const { return heap_bytes(box.text.text); }
     std::size_t operator()(const node::Slider& slider) const { return heap_bytes(slider.text); }
     std::size_t operator()(const node::Combo& combo) const {
-        std::size_t bytes = combo.options.capacity() * sizeof(std::string);
+        std::size_t bytes = heap_block_bytes(combo.options.capacity() * sizeof(std::string));
         for (const std::string& option : combo.options) bytes += heap_bytes(option);
         return bytes;
     }
@@ -182,7 +182,7 @@ struct KindHeapBytes {
 
 std::size_t node_heap_bytes(const UiNode& node) {
     std::size_t bytes = heap_bytes(node.id) + std::visit(KindHeapBytes{}, node.kind) +
-                        node.children.capacity() * sizeof(UiNode);
+                        heap_block_bytes(node.children.capacity() * sizeof(UiNode));
     for (const UiNode& child : node.children) bytes += node_heap_bytes(child);
     return bytes;
 }
@@ -194,8 +194,8 @@ std::size_t held_bytes(const UiTree& tree) {
     constexpr std::size_t MAP_ENTRY_LINKS = 4 * sizeof(void*);
     std::size_t bytes = node_heap_bytes(tree.root);
     for (const auto& [id, value] : tree.values) {
-        bytes += MAP_ENTRY_LINKS + sizeof(TreeValues::value_type) + heap_bytes(id) +
-                 heap_bytes(value.json);
+        bytes += heap_block_bytes(MAP_ENTRY_LINKS + sizeof(TreeValues::value_type)) +
+                 heap_bytes(id) + heap_bytes(value.json);
         if (const auto* text = std::get_if<std::string>(&value.value)) bytes += heap_bytes(*text);
     }
     return bytes;

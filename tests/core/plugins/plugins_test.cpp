@@ -224,6 +224,7 @@ TEST_F(PluginProcessTest, AFloodIsHeldUpAtTheBoundAndLosesNothing) {
     const double deadline = platform::steady_seconds() + 60;
     while (process->queued_bytes() < PLUGIN_QUEUE_BYTES && platform::steady_seconds() < deadline)
         platform::sleep_millis(1);
+    ASSERT_GE(process->queued_bytes(), PLUGIN_QUEUE_BYTES) << "the plugin never filled its queue";
 
     std::size_t received = 0;
     while (received < 30000 && platform::steady_seconds() < deadline) {
