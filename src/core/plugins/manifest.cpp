@@ -31,20 +31,20 @@ Result<Manifest> read_manifest(const Path& dir) {
 
 // A key is the folder's name. Names that are not UTF-8 have U+FFFD in place of their bad bytes, so
 // two of them can come out alike, or like a real name: each one after the first, by its bytes, is
-// told apart by a number. Names that are text, which a stored key names, are kept as they are.
+// told apart by a number. Names that are text, which a stored key names, are kept as they are,
+// unless the system has already put U+FFFD into two of them alike.
 void give_unique_keys(std::vector<PluginEntry>& plugins, const std::vector<std::string>& names) {
     std::set<std::string> taken;
     std::vector<std::size_t> unreadable;
     for (std::size_t i = 0; i < plugins.size(); ++i) {
-        if (is_utf8(names[i])) {
+        if (is_utf8(names[i]) && taken.insert(names[i]).second) {
             plugins[i].key = names[i];
-            taken.insert(names[i]);
         } else {
             unreadable.push_back(i);
         }
     }
-    std::ranges::sort(unreadable, {},
-                      [&](std::size_t i) -> const std::string& { return names[i]; });
+    std::ranges::stable_sort(unreadable, {},
+                             [&](std::size_t i) -> const std::string& { return names[i]; });
     for (const std::size_t i : unreadable) {
         const std::string lossy = utf8_lossy(names[i]);
         std::string key = lossy;
