@@ -53,7 +53,10 @@ void fix_notebook(Store& store) {
         store.notebook.insert(store.notebook.begin(),
                               new_note("Note 1", std::exchange(store.notes, {})));
     }
-    for (Note& note : store.notebook) note.attrs.resize(count_chars(note.text));
+    for (Note& note : store.notebook) {
+        note.attrs.resize(count_chars(note.text));
+        note.attrs.shrink_to_fit();  // What was cut must not stay taken.
+    }
     store.note_sel = std::min<std::uint64_t>(store.note_sel, store.notebook.size() - 1);
 }
 

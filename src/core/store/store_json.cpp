@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/json.h"
+#include "base/text.h"
 
 namespace kestil {
 namespace {
-
-// So that a huge count in a damaged file cannot take all memory.
-constexpr std::size_t MAX_NOTE_FORMATS = 10'000'000;
 
 // Neighbouring characters that share a format. Stored as [count, style, color, size].
 struct NoteAttrRun {
@@ -135,21 +134,31 @@ NoteAttrRun read_run(JsonReader& in) {
     return {count, {low_byte(style), low_byte(color), low_byte(size)}};
 }
 
-std::vector<NoteCharFormat> read_note_attrs(JsonReader& in) {
+// One format for each character of `text`, whatever counts a damaged file claims: a few bytes
+// of runs could otherwise ask for gigabytes. Characters without a run get the default format.
+std::vector<NoteCharFormat> read_note_attrs(std::span<const NoteAttrRun> runs,
+                                            std::string_view text) {
+    const std::size_t chars = count_chars(text);
     std::vector<NoteCharFormat> attrs;
-    for (const NoteAttrRun& run : in.read_list(read_run)) {
-        attrs.insert(attrs.end(), std::min(run.count, MAX_NOTE_FORMATS - attrs.size()), run.format);
+    attrs.reserve(chars);
+    for (const NoteAttrRun& run : runs) {
+        if (attrs.size() == chars) break;
+        attrs.insert(attrs.end(), std::min(run.count, chars - attrs.size()), run.format);
     }
+    attrs.resize(chars);
     return attrs;
 }
 
 Note read_note(JsonReader& in) {
     Note note;
+    // The runs are expanded once the text is known, which may come after them.
+    std::vector<NoteAttrRun> runs;
     in.read_record("Note", {
                                json_field("title", note.title),
                                json_field("text", note.text),
-                               json_field("attrs", note.attrs, read_note_attrs),
+                               json_list_field("attrs", runs, read_run),
                            });
+    note.attrs = read_note_attrs(runs, note.text);
     return note;
 }
 

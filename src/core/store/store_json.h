@@ -13,7 +13,8 @@ namespace kestil {
 std::string write_store_json(const Store& store);
 
 // Unknown keys are ignored and absent ones keep their defaults; any other fault fails the whole
-// text. Notes come as stored: fix_notebook is the caller's to run.
+// text. Each note gets one format for each character of its text; the rest of fix_notebook is the
+// caller's to run.
 Result<Store> read_store_json(std::string_view text);
 
 }  // namespace kestil

@@ -16,6 +16,7 @@ TEST(FixNotebook, MovesTheOldNoteToTheFrontAndFitsFormatsToCharacters) {
     const std::vector<Note> fixed = {
         {"Note 1", "old", {{}, {}, {}}}, {"Few", "é😀", {BOLD, {}}}, {"Many", "x", {BOLD}}};
     EXPECT_EQ(store.notebook, fixed);
+    EXPECT_EQ(store.notebook.back().attrs.capacity(), 1U);
     EXPECT_EQ(store.notes, "");
     EXPECT_EQ(store.note_sel, 2U);
 }

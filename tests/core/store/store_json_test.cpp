@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -110,9 +111,23 @@ TEST(StoreJson, RefusesValuesThatDoNotFit) {
     }
 }
 
-TEST(StoreJson, LimitsANotesFormats) {
-    const Store store = read(R"({"notebook": [{"attrs": [[4294967295, 1, 0, 0], [5, 2, 0, 0]]}]})");
-    EXPECT_EQ(store.notebook.at(0).attrs.size(), 10'000'000U);
+TEST(StoreJson, GivesANoteOneFormatForEachCharacterWhateverTheRunsClaim) {
+    constexpr NoteCharFormat B{1, 0, 0};
+    constexpr NoteCharFormat I{2, 0, 0};
+    const struct {
+        std::string_view note;
+        std::vector<NoteCharFormat> attrs;
+    } cases[] = {
+        {R"({"text": "abc", "attrs": [[4294967295, 1, 0, 0], [5, 2, 0, 0]]})", {B, B, B}},
+        {R"({"attrs": [[1, 1, 0, 0], [4294967295, 2, 0, 0]], "text": "aé😀"})", {B, I, I}},
+        {R"({"text": "abc", "attrs": [[1, 2, 0, 0]]})", {I, {}, {}}},
+        {R"({"text": "", "attrs": [[4294967295, 1, 0, 0]]})", {}},
+        {R"({"attrs": [[4294967295, 1, 0, 0]]})", {}},
+    };
+    for (const auto& c : cases) {
+        const Store store = read(fmt::format(R"({{"notebook": [{}]}})", c.note));
+        EXPECT_EQ(store.notebook.at(0).attrs, c.attrs) << c.note;
+    }
 }
 
 TEST(StoreJson, WhateverIsSavedLoadsAgain) {
