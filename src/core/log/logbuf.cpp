@@ -1,5 +1,7 @@
 #include "core/log/logbuf.h"
 
+#include <algorithm>
+#include <functional>
 #include <span>
 #include <tuple>
 
@@ -13,11 +15,14 @@
 namespace kestil {
 namespace {
 
+// Also what a file grown too long is cut back to.
 constexpr std::size_t LINES_KEPT_AT_START = 3000;
 constexpr std::size_t MAX_LINES = 6000;
 constexpr std::size_t LINES_DROPPED_AT_ONCE = 3000;
-// A plugin can write lines of a megabyte each.
+// A plugin can write lines of a megabyte each. Start-up reads no more than this of the file's end.
 constexpr std::size_t MAX_BYTES = 8 << 20;
+// Start-up reads the file backwards in pieces of this size.
+constexpr std::size_t TAIL_PIECE = 256 << 10;
 
 void drop_oldest_lines(LogBuffer& log) {
     std::size_t count = 0;
@@ -33,6 +38,74 @@ std::string file_text(std::span<const std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\n");
     return text;
+}
+
+bool is_blank(std::string_view line) {
+    return trim_start(line).empty();
+}
+
+struct FileTail {
+    std::string bytes;  // Whole lines only.
+    bool whole_file = false;
+};
+
+std::size_t count_non_blank(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines(text);
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), std::not_fn(is_blank)));
+}
+
+// The end of the file, back to where it has more non-blank lines than are kept, or MAX_BYTES.
+Result<FileTail> read_tail(const Path& path) {
+    auto file = platform::File::open(path, platform::OpenMode::Read);
+    if (!file) return Error{file.error()};
+    const auto end = file->seek(0, platform::SeekFrom::End);
+    if (!end) return Error{end.error()};
+
+    FileTail tail;
+    std::uint64_t start = *end;
+    std::size_t lines = 0;
+    // Lines from here on are counted. What comes before the first line feed may be the end of a
+    // longer line, so it is counted only once the piece before it has been read.
+    std::size_t counted_from = 0;
+    while (start > 0 && lines <= LINES_KEPT_AT_START && tail.bytes.size() < MAX_BYTES) {
+        const std::size_t size = std::min<std::uint64_t>(TAIL_PIECE, start);
+        start -= size;
+        std::string piece(size, '\0');
+        if (auto moved = file->seek(static_cast<std::int64_t>(start)); !moved) {
+            return Error{moved.error()};
+        }
+        for (std::size_t got = 0; got < size;) {
+            const auto read = file->read(piece.data() + got, size - got);
+            if (!read) return Error{read.error()};
+            if (*read == 0) return Error{"the file became shorter while it was read"};
+            got += *read;
+        }
+        tail.bytes.insert(0, piece);
+        counted_from += size;
+        const std::size_t feed = tail.bytes.find('\n');
+        const std::size_t first_line = start == 0                  ? 0
+                                       : feed == std::string::npos ? tail.bytes.size()
+                                                                   : feed + 1;
+        lines += count_non_blank(
+            std::string_view(tail.bytes).substr(first_line, counted_from - first_line));
+        counted_from = first_line;
+    }
+    tail.whole_file = start == 0;
+    tail.bytes.erase(0, std::min(counted_from, tail.bytes.size()));
+    return tail;
+}
+
+// Through a temporary file, so that a crash or a full disk leaves the old file whole.
+void cut_file_back(LogBuffer& log) {
+    const auto newest = std::span(log.lines).last(std::min(log.lines.size(), LINES_KEPT_AT_START));
+    if (platform::write_file_whole(log.file, file_text(newest))) {
+        log.file_lines = newest.size();
+        log.file_trim_at = LOG_FILE_MOST_LINES;
+    } else {
+        // Not at every line while the disk is full.
+        log.file_trim_at = log.file_lines + LINES_KEPT_AT_START;
+    }
 }
 
 std::size_t find_link(std::string_view line) {
@@ -59,17 +132,17 @@ Path log_path(const Path& folder) {
 
 LogBuffer load_log(const Path& file) {
     LogBuffer log{{}, file};
-    const auto bytes = platform::read_file(file);
-    if (!bytes) return log;
+    const auto tail = read_tail(file);
+    if (!tail) return log;
 
-    const std::string text = utf8_lossy(*bytes);
+    const std::string text = utf8_lossy(tail->bytes);
     std::vector<std::string_view> lines = split_lines(text);
-    std::erase_if(lines, [](std::string_view line) { return trim_start(line).empty(); });
+    log.file_lines = lines.size();
+    std::erase_if(lines, is_blank);
     const auto newest = std::span(lines).last(std::min(lines.size(), LINES_KEPT_AT_START));
     log.lines.assign(newest.begin(), newest.end());
 
-    if (newest.size() < lines.size())
-        std::ignore = platform::write_file(file, file_text(log.lines));
+    if (newest.size() < lines.size() || !tail->whole_file) cut_file_back(log);
     return log;
 }
 
@@ -90,18 +163,28 @@ void log_push_each(LogBuffer& log, const std::vector<std::string>& messages) {
         }
     }
 
-    const std::string text = file_text(std::span(log.lines).subspan(first_new));
-    if (!platform::append_file(log.file, text) && platform::create_folders(log.file.parent())) {
-        std::ignore = platform::append_file(log.file, text);
+    const std::span new_lines = std::span(log.lines).subspan(first_new);
+    const std::string text = file_text(new_lines);
+    auto appended = platform::append_file(log.file, text);
+    if (!appended && platform::create_folders(log.file.parent())) {
+        appended = platform::append_file(log.file, text);
     }
+    if (appended) log.file_lines += new_lines.size();
     drop_oldest_lines(log);
+    if (log.file_lines > log.file_trim_at) cut_file_back(log);
 }
 
 void clear_log(LogBuffer& log) {
     log.dropped += log.lines.size();
     log.lines.clear();
-    std::ignore = platform::write_file(log.file, "");
-    log_push(log, "Log has been cleared.");
+    const auto emptied = platform::write_file(log.file, "");
+    if (emptied) {
+        log.file_lines = 0;
+        log.file_trim_at = LOG_FILE_MOST_LINES;
+    }
+    log_push(log, emptied
+                      ? "Log has been cleared."
+                      : fmt::format("Could not clear {}: {}", log.file.text(), emptied.error()));
 }
 
 std::string log_timestamp() {

@@ -11,25 +11,32 @@
 
 namespace kestil {
 
+// Beyond this many lines the file is cut back to the newest, as at start-up.
+inline constexpr std::size_t LOG_FILE_MOST_LINES = 6000;
+
 struct LogBuffer {
     std::vector<std::string> lines;  // Oldest first, as in the file, without line ends.
     Path file;
     // Lines ever removed from the front, by clearing too. `dropped + index` names a line for good,
     // so a view can keep what it has measured.
     std::uint64_t dropped = 0;
+    // Lines in the file as far as this buffer knows, and how many make it cut the file back.
+    std::size_t file_lines = 0;
+    std::size_t file_trim_at = LOG_FILE_MOST_LINES;
 };
 
 // kestil-desk.log in `folder`.
 Path log_path(const Path& folder);
 
-// Reads the newest lines of earlier runs, and cuts the file back to them when it has more.
+// Reads the newest lines of earlier runs from the end of the file, and cuts the file back to them
+// when it has more.
 LogBuffer load_log(const Path& file);
 
-// The lines are in the file when this returns.
+// The lines are in the file when this returns. A file grown too long is cut back to its newest.
 void log_push(LogBuffer& log, std::string_view message);
 void log_push_each(LogBuffer& log, const std::vector<std::string>& messages);
 
-// Empties the list and the file, and logs that it did.
+// Empties the list and the file, and logs whether the file could be emptied.
 void clear_log(LogBuffer& log);
 
 // Local time, as in 2025-03-07 09:05:02PM.

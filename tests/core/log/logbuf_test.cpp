@@ -17,6 +17,21 @@ std::string numbered_lines(int first, int last) {
     return text;
 }
 
+std::string file_text(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+Lines file_lines(std::string_view text) {
+    Lines lines;
+    for (std::size_t end = 0; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+        lines.emplace_back(text.substr(0, end));
+    }
+    return lines;
+}
+
 TEST(Log, StampsAMessagesFirstLineAndIndentsTheRest) {
     const TempFolder temp;
     LogBuffer log = load_log(temp / "new/log");
@@ -37,7 +52,7 @@ TEST(Log, DropsOldLinesFromMemoryAndCountsThem) {
     log_push(log, "one more");
     EXPECT_EQ(log.lines.front(), "    3001");
     EXPECT_EQ(log.dropped, 3000U);
-    EXPECT_EQ(temp.read("log").substr(STAMP_SIZE, 4), "  1\n");
+    EXPECT_EQ(file_lines(temp.read("log")).front(), "    3002");
 
     clear_log(log);
     EXPECT_EQ(log.dropped, 6001U);
@@ -55,11 +70,62 @@ TEST(Log, RewritesTheFileAtStartOnlyWhenItIsTooLong) {
     EXPECT_EQ(temp.read("long"), numbered_lines(2003, 5000) + " a \nb�\n");
 }
 
-TEST(Log, KeepsLinesThatTheFileCannotTake) {
+TEST(Log, StartReadsOnlyTheEndOfALongFile) {
+    const TempFolder temp;
+    // Lines that cross the pieces in which the file is read, with blank ones among them.
+    std::string many;
+    Lines newest;
+    for (int i = 1; i <= 9000; ++i) {
+        const std::string line =
+            std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), '.');
+        many += line + (i % 7 == 0 ? "\n \n" : "\n");
+        if (i > 6000) newest.push_back(line);
+    }
+    EXPECT_EQ(load_log(temp.write("many", many)).lines, newest);
+    EXPECT_EQ(temp.read("many"), file_text(newest));
+
+    // Only so much of the file is read: a line that does not fit is left out.
+    const std::string huge = std::string(9 << 20, 'x') + "\nlast\n";
+    EXPECT_EQ(load_log(temp.write("huge", huge)).lines, (Lines{"last"}));
+    EXPECT_EQ(temp.read("huge"), "last\n");
+}
+
+TEST(Log, FileStaysBoundedWhileRunning) {
+    const TempFolder temp;
+    LogBuffer log = load_log(temp.write("log", numbered_lines(1, 2000)));
+    for (int i = 1; i <= 100'000; i += 10) {
+        log_push(log, numbered_lines(i, i + 9));
+    }
+    const Lines lines = file_lines(temp.read("log"));
+    EXPECT_LE(lines.size(), LOG_FILE_MOST_LINES);
+    EXPECT_GE(lines.size(), 3000U);
+    EXPECT_EQ(lines.back(), "    100000");
+    EXPECT_EQ(log.lines.back(), lines.back());
+}
+
+TEST(Log, ACutThatCannotBeWrittenLeavesTheFileWhole) {
+    const TempFolder temp;
+    temp.write("log.tmp/in the way", "");
+    const std::string text = numbered_lines(1, 5000);
+    LogBuffer log = load_log(temp.write("log", text));
+    EXPECT_EQ(log.lines.size(), 3000U);
+    EXPECT_EQ(temp.read("log"), text);
+
+    log_push(log, "appended");
+    EXPECT_EQ(temp.read("log"), text + log.lines.back() + "\n");
+}
+
+TEST(Log, KeepsLinesThatTheFileCannotTakeAndSaysWhenItCannotBeCleared) {
     const TempFolder temp;
     LogBuffer log = load_log(temp.path());
     log_push(log, "still shown");
     EXPECT_EQ(log.lines.size(), 1U);
+
+    clear_log(log);
+    ASSERT_EQ(log.lines.size(), 1U);
+    EXPECT_TRUE(
+        log.lines[0].substr(STAMP_SIZE).starts_with("  Could not clear " + temp.path().text()))
+        << log.lines[0];
 }
 
 TEST(Log, CutsALineIntoTextAndLinks) {
