@@ -1,9 +1,11 @@
 #include "app/app.h"
 
 #include <tuple>
+#include <utility>
 
 #include <fmt/core.h>
 
+#include "app/events/alerts.h"
 #include "app/events/event_list.h"
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/launching.h"
@@ -75,9 +77,15 @@ DateTime local_now(App& app) {
 
 void save_store(App& app) {
     if (!app.saving_enabled) return;
-    if (const auto saved = write_store(app.store, data_dir()); !saved) {
-        log_push(app.log, fmt::format("SaveConfig File I/O Error: {}", saved.error()));
+    const auto saved = write_store(app.store, data_dir());
+    if (saved) {
+        app.save_failure_alerted = false;
+        return;
     }
+    std::string message = fmt::format("SaveConfig File I/O Error: {}", saved.error());
+    log_push(app.log, message);
+    // Otherwise hours of notes could be lost at Exit without a word but a log line.
+    if (!std::exchange(app.save_failure_alerted, true)) push_error_alert(app, std::move(message));
 }
 
 void show_in_log(App& app, std::string_view message) {

@@ -48,6 +48,8 @@ struct App {
 
     // Saving. A file that could not be loaded is never written over.
     bool saving_enabled = true;
+    // A failed save raises an alert only when the one before it succeeded.
+    bool save_failure_alerted = false;
     std::optional<double> store_dirty_since;
     std::optional<double> notes_dirty_since;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/screen/app_screen.h"
 
 namespace kestil {
@@ -91,13 +92,28 @@ TEST(ControlPanel, SaysOnceThatCornersStaySquare) {
     EXPECT_EQ(std::count_if(app.log.lines.begin(), app.log.lines.end(), about_corners), 1);
 }
 
-TEST(Saving, AFailureIsLoggedAndKeepsTheOldFile) {
+TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
     AppScreen screen;
-    screen.start(AppScreen::quiet_store());
-    screen.write_data("kestil.tmp/in the way", "");
+    App& app = screen.start(AppScreen::quiet_store());
+    const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
     screen.click("Undock");
     EXPECT_TRUE(screen.logged_part("SaveConfig File I/O Error: "));
     EXPECT_FALSE(screen.saved_store().panel_floating);
+    ASSERT_EQ(app.events.alerts.size(), 1U);
+    EXPECT_EQ(app.events.alerts[0].title, "Kestil - Error");
+    EXPECT_EQ(app.log.lines.back().substr(app.log.lines.back().find("SaveConfig")),
+              app.events.alerts[0].text);
+
+    save_store(app);
+    EXPECT_EQ(app.events.alerts.size(), 1U);
+
+    ASSERT_TRUE(platform::remove_file(in_the_way));
+    ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+    save_store(app);
+    EXPECT_TRUE(screen.saved_store().panel_floating);
+    screen.write_data("kestil.tmp/in the way", "");
+    save_store(app);
+    EXPECT_EQ(app.events.alerts.size(), 2U);
 }
 
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
