@@ -1,17 +1,26 @@
 #include <cstdio>
+#include <memory>
 
 #include "app/assets.h"
 #include "app/control_panel.h"
 #include "app/create_app.h"
+#include "core/store/store_file.h"
 #include "platform/crash.h"
+#include "platform/instance.h"
 #include "platform/thread.h"
 
 int main() {
     using namespace kestil;
     platform::install_crash_handler(crash_hook);
 
-    const Result<void> ran =
-        gui::run_event_loop(control_panel_options(), assets::icon_png(), create_app);
+    // A second copy for the same folder would save its settings over the first one's.
+    auto first = platform::FirstInstance::claim(platform::instance_name(data_dir()));
+    if (!first) platform::exit_process(0);
+
+    const auto claimed = std::make_shared<platform::FirstInstance>(std::move(*first));
+    const Result<void> ran = gui::run_event_loop(
+        control_panel_options(), assets::icon_png(),
+        [claimed](gui::Context& context) { return create_app(context, std::move(*claimed)); });
     if (!ran) std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     platform::exit_process(ran ? 0 : 1);
 }

@@ -1,6 +1,8 @@
 // The application object: one for the process, read and written by the UI thread alone.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -69,6 +71,10 @@ struct App {
     TabId current_tab = TabKind::Notebook;
     double panel_settle_until = 0;
     std::optional<bool> panel_applied_floating;
+    // Counted by a worker: later starts of the program for the same data folder.
+    std::shared_ptr<std::atomic<std::uint64_t>> later_starts =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t later_starts_seen = 0;
     LogTabState log_tab;
     NotebookState notebook;
     HelpState help;

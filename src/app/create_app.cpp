@@ -1,6 +1,7 @@
 #include "app/create_app.h"
 
 #include "app/app.h"
+#include "app/later_starts.h"
 #include "gui/fonts.h"
 #include "platform/files.h"
 
@@ -23,7 +24,10 @@ void register_bold_font(gui::Fonts& fonts) {
 
 class Kestil final : public gui::Application {
 public:
-    explicit Kestil(gui::Context& context) : app_(new_app({}, context.waker())) {}
+    Kestil(gui::Context& context, platform::FirstInstance first)
+        : app_(new_app({}, context.waker())) {
+        listen_for_later_starts(*app_, std::move(first));
+    }
 
     void update(gui::Context& context) override { kestil::update(*app_, context); }
     void on_exit() override { kestil::on_exit(*app_); }
@@ -34,9 +38,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<gui::Application> create_app(gui::Context& context) {
+std::unique_ptr<gui::Application> create_app(gui::Context& context, platform::FirstInstance first) {
     register_bold_font(context.fonts());
-    return std::make_unique<Kestil>(context);
+    return std::make_unique<Kestil>(context, std::move(first));
 }
 
 }  // namespace kestil

@@ -10,6 +10,7 @@
 #include "app/events/clock_window.h"
 #include "app/events/event_list.h"
 #include "app/events/scheduler.h"
+#include "app/later_starts.h"
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/pads_ui.h"
 #include "app/pads/quick_ui.h"
@@ -73,6 +74,7 @@ void update(App& app, gui::Context& context) {
     const std::optional<MousePoll> previous_mouse = sample_mouse(app);
     screen_edge_step(app, context, previous_mouse);
     hotkey_steps(app, context);
+    later_starts_step(app);
 
     clock_window_step(app, context);
     load_events(app);

@@ -1,6 +1,11 @@
+#include <random>
+
 #include <gtest/gtest.h>
 
+#include "app/later_starts.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/instance.h"
 #include "support/screen/app_screen.h"
 
 namespace kestil {
@@ -90,6 +95,26 @@ TEST(ControlPanel, SaysOnceThatCornersStaySquare) {
         return line.ends_with("Rounded window corners need Windows 11; the corners stay square.");
     };
     EXPECT_EQ(std::count_if(app.log.lines.begin(), app.log.lines.end(), about_corners), 1);
+}
+
+TEST(ControlPanel, ALaterStartForTheSameFolderBringsItOut) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.start_hidden = true;
+    App& app = screen.start(store);
+    screen.advance(1);
+    ASSERT_FALSE(app.show_panel);
+
+    const std::string name =
+        platform::instance_name(screen.home / std::to_string(std::random_device{}()));
+    auto first = platform::FirstInstance::claim(name);
+    ASSERT_TRUE(first);
+    listen_for_later_starts(app, std::move(*first));
+    EXPECT_FALSE(platform::FirstInstance::claim(name));
+    const double deadline = platform::steady_seconds() + 10;
+    while (!app.show_panel && platform::steady_seconds() < deadline) screen.advance(0.04);
+    EXPECT_TRUE(app.show_panel);
+    EXPECT_TRUE(screen.logged("Kestil is already running; showing its Control Panel"));
 }
 
 TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
