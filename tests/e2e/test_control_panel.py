@@ -1,4 +1,5 @@
 import re
+import time
 
 from harness import wait_until
 
@@ -80,3 +81,54 @@ def test_log_scrolls_and_its_links_open(kestil):
     panel.wheel(400, 300, -30)
     panel.click_text("https://example.com/page")
     kestil.desktop.wait_for_opened("https://example.com/page")
+
+
+def test_notes_whose_formats_claim_millions_of_characters_load_in_little_memory(kestil):
+    def memory_once_shown(start):
+        kestil.wait_for_log("Loaded 0 pads", count=start)
+        kestil.panel.find("Clear Formatting")
+        return kestil.process.peak_resident_bytes()
+
+    kestil.start()
+    usual = memory_once_shown(1)
+    kestil.exit()
+    claims = [[10_000_000, 1, 0, 0], [10_000_000, 2, 0, 0]]
+    notes = [{"title": f"Note {n}", "text": "abc", "attrs": claims} for n in range(200)]
+    kestil.start(store={"notebook": notes})
+    memory = memory_once_shown(2)
+    assert memory < usual + 20e6, f"{memory / 1e6:.0f} MB against {usual / 1e6:.0f} MB"
+    kestil.exit()
+    assert kestil.store()["notebook"][0]["attrs"] == [[3, 1, 0, 0]]
+
+
+def test_a_second_start_shows_the_running_panel_and_ends(kestil):
+    panel = kestil.start()
+    panel.find("Clear Formatting")
+    panel.click(400, 400)
+    kestil.desktop.type("typed in the first")
+    kestil.click_header("Hide")
+    wait_until(lambda: panel.outer.x == -910, "the panel to hide")
+
+    started = time.monotonic()
+    second = kestil.desktop.run(kestil.program)
+    wait_until(lambda: second.poll() is not None, "the second process to end")
+    assert time.monotonic() - started < 2
+    assert second.returncode == 0
+    wait_until(lambda: panel.outer.x == 0, "the first one's panel to come out")
+    kestil.wait_for_log("Kestil is already running; showing its Control Panel")
+    kestil.exit()
+    assert kestil.store()["notebook"][0]["text"] == "typed in the first"
+
+
+def test_frames_go_on_while_the_title_bar_is_held(kestil):
+    kestil.start(store={"panel_floating": True, "panel_pos": [60, 40]})
+    clock = kestil.desktop.window("Kestil Clock")
+    kestil.panel.find("Clear Formatting")
+    desktop = kestil.desktop
+    desktop.move(500, 30)
+    with desktop.holding("left"):
+        for step in range(1, 9):
+            desktop.move(500 + 5 * step, 30 + 5 * step)
+        wait_until(lambda: kestil.panel.client[:2] == (100, 80), "the panel to follow the mouse")
+        held = clock.screenshot()
+        wait_until(lambda: clock.screenshot() != held, "the clock's seconds to move", timeout=3)
