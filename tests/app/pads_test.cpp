@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/pads/quick_ui.h"
 #include "support/screen/app_screen.h"
 
 namespace kestil {
@@ -179,6 +180,25 @@ TEST_F(Pads, HandEditedSettingsAreSurvived) {
     start().pads.open_pads.insert("Twin");
     screen.advance(1);
     EXPECT_EQ(screen.display.windows.size(), 31U);
+}
+
+TEST_F(Pads, EachWindowOfOursAsksForRoundCornersOnceAlsoWhenReopened) {
+    store.pads[1].name = "Left";
+    App& app = start();
+    for (int reopened = 0; reopened < 2; ++reopened) {
+        toggle_quick_launch(app.quick);
+        screen.advance(1);
+        ASSERT_NE(screen.window("Kestil Quick Launch"), nullptr);
+        toggle_quick_launch(app.quick);
+        screen.advance(1);
+        ASSERT_EQ(screen.window("Kestil Quick Launch"), nullptr);
+    }
+    toggle_quick_launch(app.quick);
+    screen.advance(1);
+    for (const MemoryWindow* window : screen.display.windows) {
+        EXPECT_EQ(window->corner_requests, 1) << window->traits.title;
+    }
+    EXPECT_EQ(screen.display.windows.size(), 4U) << "the panel, two pads and Quick Launch";
 }
 
 TEST_F(Pads, TheStartupPadStartsWhatIsNotRunning) {

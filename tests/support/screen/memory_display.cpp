@@ -46,6 +46,7 @@ void MemoryWindow::take_focus() {
 }
 
 bool MemoryWindow::round_corners() {
+    ++corner_requests;
     return display_.rounds_corners;
 }
 

@@ -43,6 +43,7 @@ public:
     bool see_through = false;
     std::optional<Rect> shown_part;
     int presents = 0;
+    int corner_requests = 0;
     std::vector<Caption> captions;
 
 private:
