@@ -171,5 +171,33 @@ TEST(LogTab, OpensALinkAndReportsAFailure) {
     EXPECT_TRUE(screen.logged("Could not open https://example.com/a-long-address: no browser"));
 }
 
+TEST(LogTab, ANewWidthGivesTheHeightsThatAFreshStartThere) {
+    std::string earlier;
+    for (int i = 0; i < 300; ++i) {
+        earlier += "line " + std::to_string(i);
+        for (int word = 0; word < i % 45; ++word) earlier += " word";
+        earlier += "\n";
+    }
+    Store store = AppScreen::quiet_store();
+    store.panel_floating = true;
+    const auto heights_at = [&](std::initializer_list<float> widths) {
+        AppScreen screen;
+        screen.write_data("kestil-desk.log", earlier);
+        App& app = screen.start_on("Log", store);
+        screen.advance(1);  // past the time in which the panel is held to its size
+        for (const float width : widths) {
+            screen.main_window().inner.max.x = screen.main_window().inner.min.x + width;
+            screen.settle();
+        }
+        std::vector<float> heights;
+        for (const auto& line : app.log_tab.lines) heights.push_back(line.height);
+        return heights;
+    };
+    const std::vector<float> fresh = heights_at({400});
+    EXPECT_EQ(heights_at({900, 300, 400}), fresh);
+    EXPECT_EQ(heights_at({300, 1200, 400}), fresh);
+    EXPECT_NE(heights_at({900}), fresh);
+}
+
 }  // namespace
 }  // namespace kestil

@@ -1,5 +1,7 @@
 #include "app/log/log_ui.h"
 
+#include <utility>
+
 #include <fmt/core.h>
 
 #include "gui/widgets.h"
@@ -16,23 +18,38 @@ constexpr float LINE_GAP = 2;
 constexpr double AWAY_SECONDS = 0.5;
 constexpr float END_OF_LOG = 10'000'000;
 
+float wrapped_height(Ui& ui, std::string_view line, float width, float scale) {
+    const gui::TextSection whole{line.size(), LINE_STYLE};
+    return gui::lay_out_text(ui.context().fonts(), line, {&whole, 1}, {width}, scale).size.y;
+}
+
 void measure_new_lines(App& app, Ui& ui) {
     LogTabState& state = app.log_tab;
-    auto& heights = state.line_heights;
+    auto& measured = state.lines;
     const float width = ui.wrap_width();
     const float scale = ui.window().pixels_per_point();
-    if (width != state.measured_width || scale != state.measured_scale) heights.clear();
-    const auto gone = std::min<std::uint64_t>(app.log.dropped - state.first_line, heights.size());
-    heights.erase(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(gone));
+    if (scale != state.measured_scale) measured.clear();
+    const auto gone = std::min<std::uint64_t>(app.log.dropped - state.first_line, measured.size());
+    measured.erase(measured.begin(), measured.begin() + static_cast<std::ptrdiff_t>(gone));
     state.first_line = app.log.dropped;
-    state.measured_width = width;
     state.measured_scale = scale;
 
-    while (heights.size() < app.log.lines.size()) {
-        const std::string& line = app.log.lines[heights.size()];
-        const gui::TextSection whole{line.size(), LINE_STYLE};
-        heights.push_back(
-            gui::lay_out_text(ui.context().fonts(), line, {&whole, 1}, {width}, scale).size.y);
+    if (width != std::exchange(state.measured_width, width)) {
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            LogTabState::MeasuredLine& line = measured[i];
+            line.height = line.one_row_width <= width
+                              ? line.one_row_height
+                              : wrapped_height(ui, app.log.lines[i], width, scale);
+        }
+    }
+    while (measured.size() < app.log.lines.size()) {
+        const std::string& text = app.log.lines[measured.size()];
+        const gui::TextSection whole{text.size(), LINE_STYLE};
+        const Vec2 one_row =
+            gui::lay_out_text(ui.context().fonts(), text, {&whole, 1}, {}, scale).size;
+        measured.push_back(
+            {one_row.x, one_row.y,
+             one_row.x <= width ? one_row.y : wrapped_height(ui, text, width, scale)});
     }
 }
 
@@ -61,7 +78,7 @@ std::string log_tab_page(App& app, Ui& ui) {
     std::string clicked;
     double y = 0;
     for (std::size_t i = 0; i < app.log.lines.size(); ++i) {
-        const float height = app.log_tab.line_heights[i];
+        const float height = app.log_tab.lines[i].height;
         const Vec2 corner = top + Vec2{0, static_cast<float>(y)};
         if (corner.y < visible.max.y && corner.y + height > visible.min.y) {
             const std::string_view link =
