@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -189,8 +190,9 @@ TEST(LogTab, ANewWidthGivesTheHeightsThatAFreshStartThere) {
             screen.main_window().inner.max.x = screen.main_window().inner.min.x + width;
             screen.settle();
         }
-        std::vector<float> heights;
-        for (const auto& line : app.log_tab.lines) heights.push_back(line.height);
+        std::vector<float> heights(app.log_tab.lines.size());
+        std::transform(app.log_tab.lines.begin(), app.log_tab.lines.end(), heights.begin(),
+                       [](const auto& line) { return line.height; });
         return heights;
     };
     const std::vector<float> fresh = heights_at({400});

@@ -31,11 +31,11 @@ TEST(LinuxFiles, FollowLinksOnlyWhenAsked) {
 
 // What the system was asked, in order, with each descriptor's path, as strace writes it.
 std::vector<std::string> traced_calls(const TempFolder& temp, std::vector<std::string> command) {
+    constexpr std::string_view CALLS =
+        "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2";
     // The leak checker cannot work under a tracer.
     command.insert(command.begin(), {"-f", "-y", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o",
-                                     (temp / "trace").text(), "-e",
-                                     "trace=openat,write,fsync,fdatasync,rename,renameat,"
-                                     "renameat2,close"});
+                                     (temp / "trace").text(), "-e", std::string(CALLS)});
     auto tracer = ChildProcess::start({"strace", command, {}, temp / "work", true});
     EXPECT_TRUE(tracer) << tracer.error();
     EXPECT_EQ(tracer ? tracer->wait() : -1, 0);
