@@ -1,5 +1,7 @@
 #include "app/later_starts.h"
 
+#include <utility>
+
 namespace kestil {
 
 void listen_for_later_starts(App& app, platform::FirstInstance first) {
@@ -12,7 +14,6 @@ void listen_for_later_starts(App& app, platform::FirstInstance first) {
 void later_starts_step(App& app) {
     const std::uint64_t starts = app.later_starts->load();
     if (std::exchange(app.later_starts_seen, starts) == starts) return;
-    log_push(app.log, "Kestil is already running; showing its Control Panel");
     app.show_panel = true;
 }
 

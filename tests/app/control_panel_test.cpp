@@ -115,7 +115,6 @@ TEST(ControlPanel, ALaterStartForTheSameFolderBringsItOut) {
     const double deadline = platform::steady_seconds() + 10;
     while (!app.show_panel && platform::steady_seconds() < deadline) screen.advance(0.04);
     EXPECT_TRUE(app.show_panel);
-    EXPECT_TRUE(screen.logged("Kestil is already running; showing its Control Panel"));
 }
 
 TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {

@@ -115,7 +115,6 @@ def test_a_second_start_shows_the_running_panel_and_ends(kestil):
     assert time.monotonic() - started < 2
     assert second.returncode == 0
     wait_until(lambda: panel.outer.x == 0, "the first one's panel to come out")
-    kestil.wait_for_log("Kestil is already running; showing its Control Panel")
     kestil.exit()
     assert kestil.store()["notebook"][0]["text"] == "typed in the first"
 
