@@ -126,6 +126,9 @@ bool is_folder(const Path& path);
 // The system says that there is no such file, as opposed to refusing to say.
 bool is_missing(const Path& path);
 
+// A relative path joined to the current folder, as the file calls would take it.
+Path absolute_path(const Path& path);
+
 using UnreadableEntry = std::function<void(const Path& entry, std::string_view error)>;
 
 // In no particular order, without "." and "..". An entry that cannot be read is left out, and

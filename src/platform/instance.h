@@ -13,7 +13,8 @@
 
 namespace kestil::platform {
 
-// The same for every spelling of the folder that the system takes for the same.
+// The same for every spelling of the folder that the system takes for the same, and for a relative
+// path the name of the folder that it names from the current one.
 std::string instance_name(const Path& data_folder);
 
 class FirstInstance {

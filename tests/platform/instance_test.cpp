@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/thread.h"
 
 namespace kestil::platform {
@@ -50,6 +51,10 @@ TEST(FirstInstance, OneNameForEachFolderWhateverItsSpelling) {
               instance_name(Path("c:/users/ann/documents/kestil/")));
     EXPECT_NE(instance_name(Path(R"(C:\Users\Ann\Documents\Kestil)")),
               instance_name(Path(R"(C:\Users\Bob\Documents\Kestil)")));
+    // Without Documents the folder is taken from the current one, which differs between starts.
+    const Path relative("Kestil");
+    ASSERT_TRUE(absolute_path(relative).is_absolute());
+    EXPECT_EQ(instance_name(relative), instance_name(absolute_path(relative)));
 }
 
 }  // namespace

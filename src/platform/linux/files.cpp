@@ -154,6 +154,13 @@ bool is_missing(const Path& path) {
     return lstat(c_path(path), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+Path absolute_path(const Path& path) {
+    if (path.is_absolute()) return path;
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::current_path(failed);
+    return failed ? path : Path(folder.string()) / path;
+}
+
 Result<std::vector<FolderEntry>> list_folder(const Path& folder,
                                              const UnreadableEntry& on_unreadable) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(c_path(folder)), closedir);

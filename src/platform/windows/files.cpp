@@ -194,6 +194,11 @@ bool is_missing(const Path& path) {
     return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
 }
 
+Path absolute_path(const Path& path) {
+    const std::wstring full = full_path(path);
+    return full.empty() ? path : Path(to_utf8(full));
+}
+
 namespace {
 
 // The listing carries each entry's attributes. What can fail is its name, when it could not bring
