@@ -83,8 +83,8 @@ def test_an_exit_in_a_flood_is_clean(kestil):
     kestil.write("Plugins/p/plugin.json", json.dumps(["Flood", "", "", "", "", program, ["flood"]]))
     kestil.write("Plugins/p/script.txt", '{"type":"log","text":"more"}\n')
     kestil.start({**QUIET, "plugins_enabled": ["p"]})
-    # The file keeps at most 6000 lines.
-    kestil.wait_for_log("[Flood] more", count=5_000)
+    # A file grown too long is cut back to its newest 3000 lines, so this many stay once there.
+    kestil.wait_for_log("[Flood] more", count=2_500)
     kestil.exit()
     assert "plugin.exe" not in kestil.desktop.programs()
 
