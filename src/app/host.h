@@ -26,7 +26,8 @@ struct Host {
     std::function<Result<void>(const platform::Command&)> start_program = platform::start_detached;
     std::function<std::vector<Path>()> running_programs = platform::running_programs;
     std::function<bool(std::uint32_t)> key_is_down = platform::key_is_down;
-    std::function<bool(platform::KeyFilter)> start_keyboard_hook = platform::start_keyboard_hook;
+    std::function<bool(platform::KeyFilter, platform::MouseNote)> start_keyboard_hook =
+        platform::start_keyboard_hook;
     std::function<std::optional<int>()> battery_percent = platform::battery_percent;
 
     std::int64_t unix_seconds() const { return unix_millis() / 1000; }

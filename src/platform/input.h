@@ -28,8 +28,13 @@ bool key_is_down(std::uint32_t virtual_key);
 // It runs on the hook's own thread and holds up all typing while it does.
 using KeyFilter = std::function<bool(std::uint32_t virtual_key, bool down)>;
 
-// Once for the life of the process. False when the system has no such hook or refuses it.
-bool start_keyboard_hook(KeyFilter filter);
+// Told of each press of a mouse button and each turn of the wheel in any program, on the hook's
+// thread. It holds up the mouse while it runs; moves never reach it.
+using MouseNote = std::function<void()>;
+
+// Once for the life of the process. False when the system has no such hook or refuses it. The mouse
+// is watched where the system allows it, and is not needed for the keys.
+bool start_keyboard_hook(KeyFilter filter, MouseNote on_mouse);
 
 }  // namespace kestil::platform
 

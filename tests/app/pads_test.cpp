@@ -213,8 +213,9 @@ TEST_F(Pads, EveryHotkeyActsOnceWithAHookAndWithout) {
     store.pads[1].items[0].hotkey = '7';
     screen.write_data("background.mp3", "");
     for (const bool hooked : {true, false}) {
-        if (!hooked) screen.host.start_keyboard_hook = [](const auto&) { return false; };
+        if (!hooked) screen.host.start_keyboard_hook = [](auto&&...) { return false; };
         screen.keyboard_hook = nullptr;
+        screen.mouse_hook = nullptr;
         screen.opened.clear();
         App& app = start();
         for (const std::uint32_t key : {vk::LEFT_SHIFT, vk::EQUALS, vk::KEYPAD_SUBTRACT})
@@ -224,6 +225,34 @@ TEST_F(Pads, EveryHotkeyActsOnceWithAHookAndWithout) {
         EXPECT_TRUE(app.show_panel && app.current_tab == TabKind::Backup);
         EXPECT_THAT(screen.opened, testing::ElementsAre("https://www.youtube.com/", "https://X"));
         EXPECT_TRUE(screen.logged("Hotkey: Q is not a hotkey"));
+        screen.exit();
+    }
+}
+
+TEST_F(Pads, CtrlWithClicksAndThenCIsCopyingNotAHotkey) {
+    for (const bool hooked : {true, false}) {
+        if (!hooked) screen.host.start_keyboard_hook = [](auto&&...) { return false; };
+        screen.keyboard_hook = nullptr;
+        screen.mouse_hook = nullptr;
+        const auto& lines = start().log.lines;
+        // The log file keeps the lines of the run before.
+        const auto new_lines_with = [&, earlier = lines.size()](std::string_view part) {
+            return std::count_if(
+                lines.begin() + static_cast<std::ptrdiff_t>(earlier), lines.end(),
+                [&](std::string_view line) { return line.find(part) != line.npos; });
+        };
+        screen.advance(1);
+        for (int i = 0; i < 2; ++i) {
+            screen.change_key(vk::LEFT_CTRL, true);
+            screen.click_at({1800, 1000});
+            screen.change_key(vk::LEFT_CTRL, false);
+        }
+        screen.change_key(vk::LEFT_CTRL, true);
+        EXPECT_THAT(screen.tap_keys({'C'}), testing::ElementsAre('C')) << hooked;
+        screen.change_key(vk::LEFT_CTRL, false);
+        EXPECT_EQ(new_lines_with("Hotkey:"), 0) << hooked;
+        screen.hotkey('C');
+        EXPECT_EQ(new_lines_with("Hotkey: C"), 1) << hooked;
         screen.exit();
     }
 }

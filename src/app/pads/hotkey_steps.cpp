@@ -118,7 +118,12 @@ void start_hotkeys(App& app) {
         if (outcome.code && sender.send(*outcome.code)) wake();
         return outcome.swallow;
     };
-    if (app.host.start_keyboard_hook(filter)) app.hotkeys.hotkey_rx = std::move(codes.receiver);
+    const auto on_mouse = [shared] {
+        const std::unique_lock lock(shared->mutex, std::try_to_lock);
+        if (lock) hotkey_on_mouse(shared->state);
+    };
+    if (app.host.start_keyboard_hook(filter, on_mouse))
+        app.hotkeys.hotkey_rx = std::move(codes.receiver);
 }
 
 void hotkey_steps(App& app, gui::Context& context) {

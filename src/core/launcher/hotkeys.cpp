@@ -14,6 +14,8 @@ constexpr double ARMED_SECONDS = 2.0;
 constexpr double LONGEST_REPEAT_GAP = 1.5;
 // Below it are the mouse buttons.
 constexpr std::uint32_t FIRST_KEYBOARD_KEY = 8;
+// Left, right, middle and the two side buttons; 3 is Ctrl+Break.
+constexpr std::array<std::uint32_t, 5> MOUSE_BUTTONS{1, 2, 4, 5, 6};
 
 bool is_letter_or_digit(std::uint32_t key) {
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
@@ -67,6 +69,13 @@ bool on_trigger_up(HotkeyState& state, std::uint32_t key, double now) {
     return second;
 }
 
+bool trigger_held(const HotkeyState& state) {
+    const auto held = [&](std::uint32_t key) {
+        return is_trigger(state, key) && state.key_down[key];
+    };
+    return held(vk::LEFT_CTRL) || held(vk::LEFT_SHIFT);
+}
+
 }  // namespace
 
 HotkeyTrigger trigger_of(const Store& store) {
@@ -110,11 +119,14 @@ KeyOutcome hotkey_on_key(HotkeyState& state, std::uint32_t key, bool down, doubl
     return outcome;
 }
 
+void hotkey_on_mouse(HotkeyState& state) {
+    if (!trigger_held(state)) return;
+    state.tap_count = 0;
+    state.interrupted = true;
+}
+
 bool is_in_sequence(const HotkeyState& state, double now) {
-    const auto held = [&](std::uint32_t key) {
-        return is_trigger(state, key) && state.key_down[key];
-    };
-    return held(vk::LEFT_CTRL) || held(vk::LEFT_SHIFT) ||
+    return trigger_held(state) ||
            (state.tap_count == 1 && now - state.last_tap_time <= LONGEST_TAP_GAP) ||
            (state.armed && now - state.armed_time <= ARMED_SECONDS);
 }
@@ -134,6 +146,12 @@ std::vector<HotkeyCode> poll_hotkeys(HotkeyState& state,
         const bool down = key_is_down(key);
         if (down == state.key_down[key]) continue;
         if (const auto code = hotkey_on_key(state, key, down, now).code) codes.push_back(*code);
+    }
+    // After the keys, so that a trigger key pressed since the last poll is held for the click.
+    for (const std::uint32_t button : MOUSE_BUTTONS) {
+        const bool down = key_is_down(button);
+        if (down && !state.key_down[button]) hotkey_on_mouse(state);
+        state.key_down[button] = down;
     }
     return codes;
 }

@@ -89,6 +89,10 @@ struct KeyOutcome {
 // On the path of every key press on the desktop: it neither waits nor allocates.
 KeyOutcome hotkey_on_key(HotkeyState& state, std::uint32_t key, bool down, double now);
 
+// A mouse button pressed or the wheel turned. With a trigger key held that makes a chord, such as
+// Ctrl+click, and the key's release is no tap. On the path of every click: it does next to nothing.
+void hotkey_on_mouse(HotkeyState& state);
+
 // Runs the machine on what has changed since the last poll, for where no hook sees the keys.
 std::vector<HotkeyCode> poll_hotkeys(HotkeyState& state,
                                      const std::function<bool(std::uint32_t)>& key_is_down,

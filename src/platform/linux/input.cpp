@@ -75,7 +75,8 @@ bool key_is_down(std::uint32_t virtual_key) {
     return is_held(keys.first) || is_held(keys.second);
 }
 
-bool start_keyboard_hook(KeyFilter /*filter*/) {  // NOLINT(performance-unnecessary-value-param)
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+bool start_keyboard_hook(KeyFilter /*filter*/, MouseNote /*on_mouse*/) {
     return false;
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 // The system gives a hook procedure no argument of ours.
 thread_local const KeyFilter* key_filter = nullptr;
+thread_local const MouseNote* mouse_note = nullptr;
 
 LRESULT CALLBACK keyboard_hook_proc(int code, WPARAM message, LPARAM data) noexcept {
     const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
@@ -20,11 +21,37 @@ LRESULT CALLBACK keyboard_hook_proc(int code, WPARAM message, LPARAM data) noexc
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-void keyboard_hook_thread(const KeyFilter& filter, const Sender<bool>& hook_ready) {
+bool is_press_or_turn(WPARAM message) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: return true;
+        default: return false;
+    }
+}
+
+// Every move of the mouse passes through here too, so it answers at once.
+LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) noexcept {
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+    if (code == HC_ACTION && event != nullptr && is_press_or_turn(message) &&
+        (event->flags & LLMHF_INJECTED) == 0) {
+        (*mouse_note)();
+    }
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+void keyboard_hook_thread(const KeyFilter& filter, const MouseNote& on_mouse,
+                          const Sender<bool>& hook_ready) {
     key_filter = &filter;
+    mouse_note = &on_mouse;
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-    const HHOOK hook =
-        SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook_proc, GetModuleHandleW(nullptr), 0);
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook_proc, module, 0);
+    // The keys work without it; a chord with a click is then taken for a tap.
+    if (hook != nullptr) SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, module, 0);
     hook_ready.send(hook != nullptr);
     // The procedure is called from inside this wait.
     for (MSG message; hook != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0;) {
@@ -49,11 +76,11 @@ bool key_is_down(std::uint32_t virtual_key) {
     return GetAsyncKeyState(static_cast<int>(virtual_key)) < 0;
 }
 
-bool start_keyboard_hook(KeyFilter filter) {
+bool start_keyboard_hook(KeyFilter filter, MouseNote on_mouse) {
     Channel<bool> hook_ready = make_channel<bool>();
-    start_worker([filter = std::move(filter), ready = std::move(hook_ready.sender)] {
-        keyboard_hook_thread(filter, ready);
-    });
+    start_worker(
+        [filter = std::move(filter), on_mouse = std::move(on_mouse),
+         ready = std::move(hook_ready.sender)] { keyboard_hook_thread(filter, on_mouse, ready); });
     return hook_ready.receiver.receive().value_or(false);
 }
 

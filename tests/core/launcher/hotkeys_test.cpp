@@ -7,8 +7,9 @@
 namespace kestil {
 namespace {
 
-// A script of words: "+162" is a key going down, "-162" going up, "162" both, "w0.9" a wait. The
-// answer has a word for each code reported and an "x" for each event swallowed.
+// A script of words: "+162" is a key going down, "-162" going up, "162" both, "w0.9" a wait, "m" a
+// click or a turn of the wheel. The answer has a word for each code reported and an "x" for each
+// event swallowed.
 std::string run(HotkeyTrigger trigger, const std::string& script) {
     HotkeyState state{.hotkey_keys = hotkey_keys_of({{.items = {{.hotkey = '7'}}}}),
                       .trigger = trigger};
@@ -25,7 +26,9 @@ std::string run(HotkeyTrigger trigger, const std::string& script) {
     };
     std::istringstream words(script);
     for (std::string word; words >> word;) {
-        if (word[0] == 'w') {
+        if (word == "m") {
+            hotkey_on_mouse(state);
+        } else if (word[0] == 'w') {
             now += std::stod(word.substr(1));
         } else if (word[0] == '+' || word[0] == '-') {
             send(word.substr(1), word[0] == '+');
@@ -56,6 +59,11 @@ TEST(Hotkeys, TwoCleanTapsArmAndTheNextKeyDecides) {
         {Either, "162 160 78 160 160 187", "armed = x x "},
         // The release of the hotkey was missed; its next press is an ordinary one, release and all.
         {LeftCtrl, "162 162 +78 w5 +78 +78 -78", "armed N x "},
+        // Ctrl+click is a chord, as Ctrl+C is; a click between two taps is not.
+        {LeftCtrl, "+162 m -162 +162 m -162 +162 67", ""},
+        {LeftCtrl, "+162 m -162 162 162 78", "armed N x x "},
+        {LeftShift, "+160 m -160 160 78", ""},
+        {LeftCtrl, "162 m 162 78", "armed N x x "},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.trigger, c.script), c.answer) << c.script;
 }

@@ -56,9 +56,14 @@ AppScreen::AppScreen()
         for (const platform::Command& command : started) programs.emplace_back(command.program);
         return programs;
     };
-    host.key_is_down = [this](std::uint32_t key) { return keys_down.contains(key); };
-    host.start_keyboard_hook = [this](platform::KeyFilter filter) {
+    // The mouse buttons are virtual keys too: 1 is the left one, 2 the right one.
+    host.key_is_down = [this](std::uint32_t key) {
+        return keys_down.contains(key) || (key == 1 && mouse.primary_down) ||
+               (key == 2 && mouse.secondary_down);
+    };
+    host.start_keyboard_hook = [this](platform::KeyFilter filter, platform::MouseNote on_mouse) {
         keyboard_hook = std::move(filter);
+        mouse_hook = std::move(on_mouse);
         return true;
     };
     host.battery_percent = [] { return std::optional<int>(); };
@@ -67,15 +72,20 @@ AppScreen::AppScreen()
 std::vector<std::uint32_t> AppScreen::tap_keys(std::initializer_list<std::uint32_t> virtual_keys) {
     std::vector<std::uint32_t> passed;
     for (const std::uint32_t key : virtual_keys) {
-        if (!keyboard_hook || !keyboard_hook(key, true)) {
-            keys_down.insert(key);
-            passed.push_back(key);
-        }
-        settle();
-        if (keyboard_hook) keyboard_hook(key, false);
-        keys_down.erase(key);
-        settle();
+        if (change_key(key, true)) passed.push_back(key);
+        change_key(key, false);
     }
+    return passed;
+}
+
+bool AppScreen::change_key(std::uint32_t virtual_key, bool down) {
+    const bool passed = !keyboard_hook || !keyboard_hook(virtual_key, down);
+    if (!down) {
+        keys_down.erase(virtual_key);
+    } else if (passed) {
+        keys_down.insert(virtual_key);
+    }
+    settle();
     return passed;
 }
 

@@ -25,6 +25,8 @@ public:
     // Presses and releases virtual keys in turn, for the hook and for polling; gives those that
     // reached the program in front.
     std::vector<std::uint32_t> tap_keys(std::initializer_list<std::uint32_t> virtual_keys);
+    // One half of a tap; true when the key reached the program in front.
+    bool change_key(std::uint32_t virtual_key, bool down);
     // Left Ctrl twice, then the key.
     void hotkey(std::uint32_t virtual_key);
 

@@ -117,6 +117,7 @@ void Screen::move_to(Vec2 at) {
 
 void Screen::change_button(gui::Button button, bool down, gui::Modifiers modifiers) {
     (button == gui::Button::primary ? mouse.primary_down : mouse.secondary_down) = down;
+    if (down && mouse_hook) mouse_hook();
     MemoryWindow* window = still_open(under_pointer_);
     if (down) display.focused = window;
     if (window != nullptr) window->events.emplace_back(gui::ButtonChanged{button, down, modifiers});
@@ -169,6 +170,7 @@ void Screen::drag(Vec2 from, Vec2 to) {
 }
 
 void Screen::wheel(float notches) {
+    if (mouse_hook) mouse_hook();
     if (MemoryWindow* window = still_open(under_pointer_)) {
         window->events.emplace_back(gui::WheelTurned{{0, notches}});
     }

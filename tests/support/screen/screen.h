@@ -66,6 +66,8 @@ public:
     double now = 0;
     int frames = 0;
     MousePoll mouse{.x = 1500, .y = 900};
+    // Told of each button press and turn of the wheel, as a mouse hook of the system is.
+    platform::MouseNote mouse_hook;
     bool closed = false;
 
 private:
