@@ -63,6 +63,13 @@ std::optional<Path> largest_variant(const Path& logo) {
     return largest.path;
 }
 
+// A logo elsewhere could be on another machine, which would be asked for it as soon as the pad
+// shows, and given the user's credentials.
+bool stays_inside(const Path& folder, const Path& relative) {
+    const auto names = relative.components();
+    return (folder / relative).starts_with(folder) && std::ranges::find(names, "..") == names.end();
+}
+
 Result<Path> package_logo(const Path& folder) {
     const Path manifest = folder / "AppxManifest.xml";
     if (!platform::exists(manifest)) {
@@ -79,6 +86,7 @@ Result<Path> package_logo(const Path& folder) {
     std::string relative(trim(text->substr(start + OPENING.size(), end - start - OPENING.size())));
     std::replace(relative.begin(), relative.end(), '\\', platform::PATH_SEPARATOR);
 
+    if (!stays_inside(folder, Path(relative))) return package_folder_icon(folder);
     Path logo = folder / relative;
     if (platform::exists(logo)) return logo;
     if (std::optional<Path> variant = largest_variant(logo)) return std::move(*variant);

@@ -133,6 +133,20 @@ TEST(PackagedApp, TakesTheLargestPlainLogoWhateverTheFoldersAreCalled) {
     EXPECT_EQ(icon_for_path(app).error(), "icon path not found in manifest");
 }
 
+TEST(PackagedApp, TakesNoLogoFromOutsideItsPackage) {
+    const TempFolder folder;
+    const std::string package = "WindowsApps/Pkg/";
+    const Path app = folder.write(package + "App.exe", "");
+    folder.write(package + "Assets/logo.png", picture_of_width(2));
+    const std::string outside = folder.write("outside.png", picture_of_width(7)).text();
+    // On Linux two slashes are one, so this share names the picture outside too.
+    const std::string share = R"(\\)" + outside.substr(1);
+    for (const std::string& logo : {outside, share, R"(Assets\..\..\..\outside.png)"s}) {
+        folder.write(package + "AppxManifest.xml", "<Logo>" + logo + "</Logo>");
+        EXPECT_EQ(icon_for_path(app)->width, 2) << logo;
+    }
+}
+
 TEST(QuickScore, RanksExactThenPrefixThenInsideThenScattered) {
     const struct {
         std::string_view word, text;
