@@ -7,6 +7,9 @@
 namespace kestil {
 namespace {
 
+// Shortcuts are a few kilobytes. A larger file of that name is not read whole on the UI thread.
+constexpr std::size_t LARGEST_SHORTCUT = 1 << 20;
+
 constexpr std::uint64_t HEADER_SIZE = 0x4C;
 constexpr std::uint64_t UNICODE_LINK_INFO_HEADER_SIZE = 0x24;
 
@@ -29,6 +32,24 @@ std::string local_target(ByteReader& file, std::uint64_t link_info) {
         return lnk_read_string(file.from(link_info + file.u32(link_info + field)), unicode);
     };
     return text_named_at(unicode ? 28 : 16) + text_named_at(unicode ? 32 : 24);
+}
+
+// None for a file larger than a shortcut can be, and for one that grows while it is read.
+std::optional<std::string> read_shortcut_file(const Path& path) {
+    Result<platform::File> file = platform::File::open(path, platform::OpenMode::Read);
+    const Result<platform::FileInfo> info = file ? file->info() : Error{};
+    if (!info || info->size > LARGEST_SHORTCUT) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(info->size) + 1, '\0');
+    std::size_t size = 0;
+    while (size < bytes.size()) {
+        const Result<std::size_t> read = file->read(bytes.data() + size, bytes.size() - size);
+        if (!read) return std::nullopt;
+        if (*read == 0) break;
+        size += *read;
+    }
+    if (size > info->size) return std::nullopt;
+    bytes.resize(size);
+    return bytes;
 }
 
 }  // namespace
@@ -69,7 +90,7 @@ Item item_from_path(std::string_view path) {
     Item item{.name = file.stem(), .cmdline = file.text(), .directory = file.parent().text()};
     if (!equal_ignore_ascii_case(file.extension(), "lnk")) return item;
 
-    const Result<std::string> bytes = platform::read_file(file);
+    const std::optional<std::string> bytes = read_shortcut_file(file);
     if (const auto shortcut = bytes ? read_shortcut(*bytes) : std::nullopt) {
         item.cmdline = shortcut->target;
         item.directory = shortcut->working_folder.empty() ? Path(shortcut->target).parent().text()

@@ -49,6 +49,12 @@ TEST(Shortcut, BecomesAnIconOfItsTargetOrOfItselfWhenDamaged) {
     }
     const Path cut = folder.write("cut.lnk", bytes.substr(0, 23));
     EXPECT_EQ(item_from_path(cut.text()), (Item{"cut", cut.text(), folder.path().text()}));
+
+    // Trailing bytes are allowed, up to a size that no shortcut has.
+    std::string padded = bytes + std::string((1 << 20) - bytes.size(), '\0');
+    EXPECT_EQ(item_from_path(folder.write("1 MiB.lnk", padded).text()).cmdline, "C:/Café/app.exe");
+    const Path large = folder.write("larger.lnk", padded + '\0');
+    EXPECT_EQ(item_from_path(large.text()), (Item{"larger", large.text(), folder.path().text()}));
 }
 
 TEST(StartItem, ChoosesBetweenProgramShellAndDefaultHandler) {
