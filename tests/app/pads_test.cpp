@@ -107,6 +107,49 @@ TEST_F(Pads, FloatDockRenameAndDelete) {
     EXPECT_EQ(screen.window("right"), nullptr);
 }
 
+TEST_F(Pads, ThePadMenuTogglesSortsHidesAndOpensThemAll) {
+    store.pads[0].items = {web("b"), web("C"), web("a")};
+    App& app = start_open();
+    pad_menu("Toggle Control Panel");
+    EXPECT_FALSE(app.show_panel);
+    pad_menu("Sort Icons");
+    screen.click("A to Z");
+    EXPECT_EQ(names(screen.saved_store().pads[0]), "abC");
+
+    pad_menu("All Pads");
+    screen.click("Close");
+    EXPECT_EQ(bottom(), 10);
+    pad_menu("All Pads");
+    screen.click("Open");
+    EXPECT_THAT(app.pads.open_pads, testing::ElementsAre("Left", "Right"));
+    screen.right_click("Right");
+    screen.click("Hide Pad");
+    screen.advance(1);
+    EXPECT_FALSE(screen.saved_store().pads[1].floating);
+    EXPECT_EQ(screen.window("Right")->outer().max.y, 10);
+    EXPECT_EQ(bottom(), 500);
+
+    pad_menu("Quick Launch...");
+    EXPECT_NE(screen.window("Kestil Quick Launch"), nullptr);
+}
+
+TEST_F(Pads, CopyToDesktopKeepsAnotherFileOfThatName) {
+    const Path shortcut = screen.home.write("Tools/Tool.lnk", "a shortcut");
+    screen.home.write("Desktop/Tool.lnk", "another");
+    store.pads[0].items.push_back({"Tool", shortcut.text()});
+    start_open();
+    for (int copy = 0; copy < 2; ++copy) {
+        screen.right_click("Tool");
+        screen.click("Copy to Desktop");
+    }
+    EXPECT_EQ(screen.home.read("Desktop/Tool.lnk") + screen.home.read("Desktop/Tool (2).lnk"),
+              "anothera shortcut");
+    EXPECT_FALSE(screen.home.has("Desktop/Tool (3).lnk"));
+    EXPECT_TRUE(
+        screen.logged("Copy to Desktop: another Tool.lnk is on the Desktop, so this one is Tool "
+                      "(2).lnk"));
+}
+
 TEST_F(Pads, DeletingOneLeavesTheNextWhereItIs) {
     start_open();
     pad_menu("Delete Pad");

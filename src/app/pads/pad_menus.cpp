@@ -148,9 +148,15 @@ void pad_context_menu(App& app, Ui& ui, gui::Response area, std::size_t pad_inde
 void icon_context_menu(App& app, Ui& ui, ItemPlace place) {
     const Item& item = *item_at(app.store.pads, place);
     if (menu_entry(ui, "Copy to Desktop", to_lower(item.cmdline).ends_with(".lnk"))) {
-        const auto desktop = platform::known_folder(platform::KnownFolder::Desktop);
-        if (const auto copied = copy_to_desktop(Path(item.cmdline), desktop); !copied) {
-            log_push(app.log, "Copy to Desktop: " + copied.error());
+        const Path file(item.cmdline);
+        const auto copy =
+            copy_to_desktop(file, platform::known_folder(platform::KnownFolder::Desktop));
+        if (!copy) {
+            log_push(app.log, "Copy to Desktop: " + copy.error());
+        } else if (copy->file_name() != file.file_name()) {
+            log_push(app.log, fmt::format("Copy to Desktop: another {} is on the Desktop, so this "
+                                          "one is {}",
+                                          file.file_name(), copy->file_name()));
         }
     }
     if (menu_entry(ui, "Edit")) {

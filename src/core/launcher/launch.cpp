@@ -108,14 +108,26 @@ void count_launch(std::vector<Pad>& pads, const Item& launched, std::int64_t uni
     }
 }
 
-Result<void> copy_to_desktop(const Path& file, const std::optional<Path>& desktop) {
+Result<Path> copy_to_desktop(const Path& file, const std::optional<Path>& desktop) {
+    // "Name (2).ext" to "Name (99).ext" are tried after the file's own name.
+    constexpr int MOST_NAMES = 99;
     if (!desktop || file.file_name().empty()) return Error{"no Desktop folder"};
-    const Path copy = *desktop / file.file_name();
     const Result<std::string> bytes = platform::read_file(file);
     if (!bytes) return Error{bytes.error()};
-    // By content, since one file can go by many names.
-    if (const auto there = platform::read_file(copy); there && *there == *bytes) return {};
-    return platform::copy_file(file, copy);
+    const std::string extension = file.extension().empty() ? "" : "." + file.extension();
+    for (int number = 1; number <= MOST_NAMES; ++number) {
+        const Path copy =
+            *desktop / (number == 1 ? file.file_name()
+                                    : fmt::format("{} ({}){}", file.stem(), number, extension));
+        if (platform::is_missing(copy)) {
+            if (auto copied = platform::copy_file(file, copy); !copied)
+                return Error{copied.error()};
+            return copy;
+        }
+        // By content, since one file can go by many names.
+        if (const auto there = platform::read_file(copy); there && *there == *bytes) return copy;
+    }
+    return Error{fmt::format("no free name for {} on the Desktop", file.file_name())};
 }
 
 }  // namespace kestil

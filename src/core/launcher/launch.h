@@ -33,7 +33,8 @@ std::string command_with_args(const Item& item);
 bool is_same_icon(const Item& a, const Item& b);
 void count_launch(std::vector<Pad>& pads, const Item& launched, std::int64_t unix_seconds);
 
-// Copying a file that already is on the Desktop leaves it as it is.
-Result<void> copy_to_desktop(const Path& file, const std::optional<Path>& desktop);
+// Gives where the copy is. Another file of that name stays, and the copy takes the next free name,
+// "Name (2).ext"; a file that already is on the Desktop is left as it is.
+Result<Path> copy_to_desktop(const Path& file, const std::optional<Path>& desktop);
 
 }  // namespace kestil

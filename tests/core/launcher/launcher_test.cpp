@@ -87,13 +87,25 @@ TEST(StartItem, ChoosesBetweenProgramShellAndDefaultHandler) {
     EXPECT_EQ(route({"", "HTTP://a"}), "Launch Error on App: HTTP://a == Error: File Not Found");
 }
 
-TEST(CopyToDesktop, ReplacesAnotherFileAndLeavesItselfWhole) {
+TEST(CopyToDesktop, TakesTheNextFreeNameAndLeavesItselfWhole) {
     const TempFolder folder;
-    const Path there = folder.write("Desktop/a.lnk", "old");
-    EXPECT_TRUE(copy_to_desktop(folder.write("a.lnk", "new"), there.parent()));
-    EXPECT_TRUE(copy_to_desktop(there, there.parent()));
-    EXPECT_EQ(folder.read("Desktop/a.lnk"), "new");
-    EXPECT_EQ(copy_to_desktop(there, std::nullopt).error(), "no Desktop folder");
+    const Path desktop = folder / "Desktop";
+    folder.write("Desktop/a.lnk", "old");
+    folder.write("Desktop/a (2).lnk", "older");
+    const Path file = folder.write("a.lnk", "new");
+    for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(copy_to_desktop(file, desktop)->text(), (desktop / "a (3).lnk").text());
+    EXPECT_EQ(folder.read("Desktop/a.lnk") + folder.read("Desktop/a (2).lnk"), "oldolder");
+    EXPECT_EQ(folder.read("Desktop/a (3).lnk"), "new");
+    EXPECT_FALSE(folder.has("Desktop/a (4).lnk"));
+
+    EXPECT_EQ(copy_to_desktop(desktop / "a.lnk", desktop)->text(), (desktop / "a.lnk").text());
+    EXPECT_EQ(folder.read("Desktop/a.lnk"), "old");
+    EXPECT_EQ(copy_to_desktop(file, std::nullopt).error(), "no Desktop folder");
+    for (int number = 4; number <= 99; ++number)
+        folder.write(fmt::format("Desktop/a ({}).lnk", number), "other");
+    folder.write("Desktop/a (3).lnk", "other");
+    EXPECT_EQ(copy_to_desktop(file, desktop).error(), "no free name for a.lnk on the Desktop");
 }
 
 TEST(AppExecLink, NamesItsThirdString) {
