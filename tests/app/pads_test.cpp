@@ -172,6 +172,23 @@ TEST_F(Pads, IconsAreDraggedWithinAndBetweenThem) {
     EXPECT_TRUE(screen.logged("Moved \"C\" from Left to Right"));
 }
 
+TEST_F(Pads, ADragEndsWithItsReleaseWhenItsPadHasClosedMeanwhile) {
+    store.auto_close = true;
+    App& app = start_open();
+    screen.move_to({990, 20});
+    screen.press();
+    screen.move_to({1100, 300});
+    screen.move_to({1200, 800});
+    EXPECT_TRUE(app.pads.icon_drag);
+    EXPECT_EQ(screen.display.cursor, gui::Cursor::grabbing);
+    screen.advance(61);
+    ASSERT_EQ(bottom(), 10);
+    screen.release();
+    EXPECT_FALSE(app.pads.icon_drag);
+    EXPECT_EQ(screen.display.cursor, gui::Cursor::arrow);
+    EXPECT_EQ(names(screen.saved_store().pads[0]), "ABC");
+}
+
 TEST_F(Pads, ALaunchCountsOnEveryCopyAndTucksThePadAway) {
     store.pads[1].items = {web("A", 4294967295), {"Gone", "/no/such/file"}};
     App& app = start_open();

@@ -125,4 +125,9 @@ void pad_content_area(App& app, Ui& ui, std::size_t pad_index) {
     if (dropped) drop_icon(app, cursor_in_points(app, ui.window()));
 }
 
+void end_released_drag(App& app, gui::Context& context) {
+    if (app.pads.icon_drag && app.mouse_poll && !app.mouse_poll->primary_down)
+        drop_icon(app, cursor_in_points(app, context.main_window()));
+}
+
 }  // namespace kestil

@@ -168,6 +168,7 @@ void pad_windows_step(App& app, gui::Context& context) {
         show_pad_viewport(app, context, i);
         if (app.store.pads.size() == count) ++i;
     }
+    end_released_drag(app, context);
 }
 
 }  // namespace kestil
