@@ -153,3 +153,70 @@ def test_items_start_exactly_as_written(kestil, file_name):
     wait_until(lambda: len(desktop.launches()) == 3, lambda: f"three of {desktop.launches()}")
     assert (folder, f'"{program}" "x  y" & z') in [launch[:2] for launch in desktop.launches()]
     assert sorted(desktop.opened()) == sorted([document, address])
+
+
+def test_ctrl_with_clicks_then_ctrl_c_copies_and_starts_nothing(kestil):
+    desktop = kestil.desktop
+    kestil.start({**QUIET, "pads": [pad("Tools", [])]})
+    kestil.wait_for_log("Keyboard hook: active")
+    typed = kestil.write("typed.txt", "word")
+    desktop.run("notepad", typed)
+    notepad = desktop.window("typed.txt - Notepad")
+    notepad.activate()
+    notepad.click(400, 400)
+    desktop.key("ctrl+a")
+    # The title bar takes the clicks and leaves the selection alone.
+    title_bar = notepad.outer.x + 200, (notepad.outer.y + notepad.client.y) // 2
+    for _ in range(2):
+        with desktop.holding("Control_L"):
+            desktop.click(*title_bar)
+    desktop.key("ctrl+c", "End", "ctrl+v", "ctrl+s")
+    wait_until(lambda: typed.read_text() == "wordword", lambda: f"not {typed.read_text()!r}")
+    assert "Hotkey" not in kestil.log()
+    assert "cmd.exe" not in desktop.programs()
+
+    desktop.key(*DOUBLE_TAP, "c")
+    wait_until(lambda: "cmd.exe" in desktop.programs(), lambda: f"cmd.exe in {desktop.programs()}")
+
+
+def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
+    desktop = kestil.desktop
+    shortcut = kestil.documents / "Tool.lnk"
+    shortcut.write_text("a shortcut")
+    (kestil.desktop_folder / "Tool.lnk").write_text("another")
+    icons = [item("Zebra"), item("apple"), item("Tool", desktop.windows_path(shortcut))]
+    store = {"show_clock": False, "pads": [pad("First", icons), pad("Second", [], 800, floating=True)]}
+    panel = kestil.start(store)
+    first, second = desktop.window("First"), desktop.window("Second")
+    wait_until(lambda: second.client[:2] == (800, 100), lambda: f"{second} to be placed")
+    wait_until(lambda: panel.outer.x == 0, "the Control Panel to be out")
+    desktop.click(300, 7)
+    wait_for_bottom(first, 440)
+
+    def pad_menu(window, *entries):
+        window.right_click(300, 300)
+        for entry in entries:
+            window.click_text(entry)
+
+    pad_menu(first, "Toggle Control Panel")
+    wait_until(lambda: panel.outer.x < 0, "the Control Panel to go")
+    pad_menu(first, "Sort Icons", "A to Z")
+    kestil.wait_for_store(lambda store: names(store, 0) == ["apple", "Tool", "Zebra"])
+
+    first.right_click(120, 45)
+    first.click_text("Copy to Desktop")
+    kestil.wait_for_log("another Tool.lnk is on the Desktop, so this one is Tool (2).lnk")
+    assert (kestil.desktop_folder / "Tool (2).lnk").read_text() == "a shortcut"
+    assert (kestil.desktop_folder / "Tool.lnk").read_text() == "another"
+
+    pad_menu(first, "All Pads", "Close")
+    wait_for_bottom(first, 10)
+    pad_menu(second, "All Pads", "Open")
+    wait_for_bottom(first, 440)
+    pad_menu(second, "Hide Pad")
+    wait_for_bottom(second, 10)
+    kestil.wait_for_store(lambda store: not store["pads"][1]["floating"])
+
+    pad_menu(first, "Quick Launch...")
+    desktop.type("zeb")
+    desktop.window("Kestil Quick Launch").find("Zebra")
