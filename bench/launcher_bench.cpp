@@ -44,5 +44,16 @@ void key_event(benchmark::State& state) {
 }
 BENCHMARK(key_event)->Name("hotkey_on_key (at most 1000 ns)");
 
+// What the mouse hook does for a click: Ctrl is held, so each one breaks the tap.
+void mouse_event(benchmark::State& state) {
+    HotkeyState machine{.hotkey_keys = hotkey_keys_of({})};
+    hotkey_on_key(machine, vk::LEFT_CTRL, true, 0);
+    for ([[maybe_unused]] auto iteration : state) {
+        hotkey_on_mouse(machine);
+        benchmark::DoNotOptimize(machine.interrupted);
+    }
+}
+BENCHMARK(mouse_event)->Name("hotkey_on_mouse (at most 1000 ns)");
+
 }  // namespace
 }  // namespace kestil
