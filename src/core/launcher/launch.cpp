@@ -116,7 +116,7 @@ Result<Path> copy_to_desktop(const Path& file, const std::optional<Path>& deskto
     if (!bytes) return Error{bytes.error()};
     const std::string extension = file.extension().empty() ? "" : "." + file.extension();
     for (int number = 1; number <= MOST_NAMES; ++number) {
-        const Path copy =
+        Path copy =
             *desktop / (number == 1 ? file.file_name()
                                     : fmt::format("{} ({}){}", file.stem(), number, extension));
         if (platform::is_missing(copy)) {
