@@ -51,7 +51,7 @@ void keyboard_hook_thread(const KeyFilter& filter, const MouseNote& on_mouse,
     const HMODULE module = GetModuleHandleW(nullptr);
     const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook_proc, module, 0);
     // The keys work without it; a chord with a click is then taken for a tap.
-    if (hook != nullptr) SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, module, 0);
+    if (hook != nullptr && on_mouse) SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, module, 0);
     hook_ready.send(hook != nullptr);
     // The procedure is called from inside this wait.
     for (MSG message; hook != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0;) {
