@@ -220,3 +220,30 @@ def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
     pad_menu(first, "Quick Launch...")
     desktop.type("zeb")
     desktop.window("Kestil Quick Launch").find("Zebra")
+
+
+def test_a_drag_ends_with_its_release_when_auto_close_took_its_pad(kestil):
+    desktop = kestil.desktop
+    store = {**QUIET, "auto_close": True, "auto_close_secs": 2}
+    store["pads"] = [pad("First", [item("Zebra")]), pad("Second", [item("Apple")], 800, floating=True)]
+    kestil.start(store)
+    first, second = desktop.window("First"), desktop.window("Second")
+    wait_until(lambda: second.client[:2] == (800, 100), lambda: f"{second} to be placed")
+    desktop.click(300, 7)
+    wait_for_bottom(first, 440)
+
+    start = first.to_screen(40, 30)
+    desktop.move(*start)
+    with desktop.holding("left"):
+        desktop.move(start[0] + 30, start[1] + 30)
+        desktop.move(700, 700)
+        wait_for_bottom(first, 10)
+    desktop.move(*second.to_screen(40, 45))
+
+    def hovered():
+        picture = second.screenshot()
+        return picture if picture.getpixel((10, 80)) != (160, 160, 160) else None
+
+    picture = wait_until(hovered, "the icon under the mouse to light up")
+    marker = [x for x in range(70, 90) if picture.getpixel((x, 45)) == (0, 120, 215)]
+    assert not marker, "the drag goes on after its release"
