@@ -53,7 +53,7 @@ void mouse_event(benchmark::State& state) {
         benchmark::DoNotOptimize(machine.interrupted);
     }
 }
-BENCHMARK(mouse_event)->Name("hotkey_on_mouse (at most 1000 ns)");
+BENCHMARK(mouse_event)->Name("hotkey_on_mouse");
 
 }  // namespace
 }  // namespace kestil

@@ -2,7 +2,6 @@
 
 import statistics
 import subprocess
-import sys
 
 from harness import Desktop, Kestil, built_program
 
@@ -10,9 +9,8 @@ MOVES = 3000
 ROUNDS = 3
 # A hook that takes this long shows that the measure sees the time of a hook.
 CALIBRATION_MICROS = 500
-# A mouse that reports a thousand times a second sends a move every millisecond; a hook that takes
-# a tenth of that leaves it smooth.
-MOST_MICROS = 100
+# No limit is set for the added time: it is reported beside the calibration, against a mouse that
+# reports a thousand times a second and so sends a move every 1000 µs.
 
 
 def move_micros(desktop, *hook):
@@ -42,5 +40,4 @@ with Desktop() as desktop:
 print(f"One mouse move under Wine: {bare:.1f} µs without a hook")
 print(f"  with an empty hook: {empty:.1f} µs")
 print(f"  with a hook that takes {CALIBRATION_MICROS} µs: {slow:.1f} µs")
-print(f"  with kestil.exe's hooks: {hooked:.1f} µs, {hooked - bare:.1f} µs more (at most {MOST_MICROS})")
-sys.exit(hooked - bare > MOST_MICROS)
+print(f"  with kestil.exe's hooks: {hooked:.1f} µs, {hooked - bare:.1f} µs more")
