@@ -33,13 +33,10 @@ bool is_press_or_turn(WPARAM message) {
     }
 }
 
-// Every move of the mouse passes through here too, so it answers at once.
+// Every move of the mouse passes through here too, so it answers at once. Injected presses count
+// too: touchpad, pen and accessibility drivers send a user's clicks and scrolling that way.
 LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) noexcept {
-    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-    if (code == HC_ACTION && event != nullptr && is_press_or_turn(message) &&
-        (event->flags & LLMHF_INJECTED) == 0) {
-        (*mouse_note)();
-    }
+    if (code == HC_ACTION && is_press_or_turn(message)) (*mouse_note)();
     return CallNextHookEx(nullptr, code, message, data);
 }
 
