@@ -19,6 +19,41 @@ std::string outside_x86_folder(std::string path) {
     return path;
 }
 
+// Gives how much of `piece` the file filled, which is all of it but at the file's end.
+std::optional<std::size_t> read_piece(platform::File& file, std::string& piece) {
+    std::size_t size = 0;
+    while (size < piece.size()) {
+        const Result<std::size_t> read = file.read(piece.data() + size, piece.size() - size);
+        if (!read) return std::nullopt;
+        if (*read == 0) break;
+        size += *read;
+    }
+    return size;
+}
+
+// Piece by piece, since the file on a pad can be of any size.
+bool same_bytes(const Path& a, const Path& b) {
+    constexpr std::size_t PIECE_SIZE = 64 * 1024;
+    Result<platform::File> first = platform::File::open(a, platform::OpenMode::Read);
+    Result<platform::File> second = platform::File::open(b, platform::OpenMode::Read);
+    const auto size = [](const Result<platform::File>& file) {
+        const Result<platform::FileInfo> info = file ? file->info() : Error{};
+        return info ? std::optional(info->size) : std::nullopt;
+    };
+    const std::optional<std::uint64_t> first_size = size(first);
+    if (!first_size || first_size != size(second)) return false;
+    std::string these(PIECE_SIZE, '\0');
+    std::string those(PIECE_SIZE, '\0');
+    while (true) {
+        const std::optional<std::size_t> filled = read_piece(*first, these);
+        if (!filled || read_piece(*second, those) != filled ||
+            these.compare(0, *filled, those, 0, *filled) != 0) {
+            return false;
+        }
+        if (*filled < PIECE_SIZE) return true;
+    }
+}
+
 std::optional<std::string> find_target(const std::string& cmdline) {
     if (is_web_target(cmdline) || platform::exists(Path(cmdline))) return cmdline;
     std::string moved = outside_x86_folder(cmdline);
@@ -112,8 +147,8 @@ Result<Path> copy_to_desktop(const Path& file, const std::optional<Path>& deskto
     // "Name (2).ext" to "Name (99).ext" are tried after the file's own name.
     constexpr int MOST_NAMES = 99;
     if (!desktop || file.file_name().empty()) return Error{"no Desktop folder"};
-    const Result<std::string> bytes = platform::read_file(file);
-    if (!bytes) return Error{bytes.error()};
+    if (const Result<platform::FileInfo> source = platform::file_info(file); !source)
+        return Error{source.error()};
     const std::string extension = file.extension().empty() ? "" : "." + file.extension();
     for (int number = 1; number <= MOST_NAMES; ++number) {
         Path copy =
@@ -125,7 +160,7 @@ Result<Path> copy_to_desktop(const Path& file, const std::optional<Path>& deskto
             return copy;
         }
         // By content, since one file can go by many names.
-        if (const auto there = platform::read_file(copy); there && *there == *bytes) return copy;
+        if (same_bytes(file, copy)) return copy;
     }
     return Error{fmt::format("no free name for {} on the Desktop", file.file_name())};
 }

@@ -106,6 +106,15 @@ TEST(CopyToDesktop, TakesTheNextFreeNameAndLeavesItselfWhole) {
         folder.write(fmt::format("Desktop/a ({}).lnk", number), "other");
     folder.write("Desktop/a (3).lnk", "other");
     EXPECT_EQ(copy_to_desktop(file, desktop).error(), "no free name for a.lnk on the Desktop");
+
+    // Compared beyond the first piece read, to the last byte.
+    const std::string large(200'000, 'x');
+    const Path big = folder.write("big.lnk", large + "1");
+    folder.write("Desktop/big.lnk", large + "2");
+    folder.write("Desktop/big (2).lnk", large + "1");
+    EXPECT_EQ(copy_to_desktop(big, desktop)->text(), (desktop / "big (2).lnk").text());
+    EXPECT_FALSE(folder.has("Desktop/big (3).lnk"));
+    EXPECT_FALSE(copy_to_desktop(folder / "gone.lnk", desktop));
 }
 
 TEST(AppExecLink, NamesItsThirdString) {
