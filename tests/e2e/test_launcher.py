@@ -23,6 +23,13 @@ def wait_for_bottom(window, y):
     wait_until(lambda: window.outer.bottom == y, lambda: f"{window} to end at {y}")
 
 
+def right_click_in_front(window, x, y):
+    """Under Wine, a click that also takes the keyboard from another window now and then loses its
+    release, and then no menu opens. So the window is brought to the front first."""
+    window.activate()
+    window.right_click(x, y)
+
+
 def test_a_docked_pad_follows_the_mouse_and_leaves_the_keyboard_alone(kestil):
     desktop = kestil.desktop
     panel = kestil.start({**QUIET, "pads": [pad("Tools", [], 1050)]})
@@ -67,7 +74,7 @@ def test_menus_dialogs_and_dragging_between_windows(kestil):
     desktop.drag(first.to_screen(200, 30), second.to_screen(100, 100))
     kestil.wait_for_store(lambda store: names(store, 1) == ["Mango"])
 
-    second.right_click(40, 30)
+    right_click_in_front(second, 40, 30)
     second.click_text("Edit")
     second.find("Arguments (optional)")
     desktop.type("Renamed")
@@ -75,7 +82,7 @@ def test_menus_dialogs_and_dragging_between_windows(kestil):
     edited = kestil.wait_for_store(lambda store: names(store, 1) == ["Renamed"])
     assert edited["pads"][1]["items"][0]["hotkey"] == ord("M")
 
-    first.right_click(200, 150)
+    right_click_in_front(first, 200, 150)
     first.click_text("Toggle Pad Docking")
     wait_until(lambda: first.client == (200, 100, 420, 440), lambda: f"{first} to float")
     second.close()
@@ -194,7 +201,7 @@ def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
     wait_for_bottom(first, 440)
 
     def pad_menu(window, *entries):
-        window.right_click(300, 300)
+        right_click_in_front(window, 300, 300)
         for entry in entries:
             window.click_text(entry)
 
@@ -203,7 +210,7 @@ def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
     pad_menu(first, "Sort Icons", "A to Z")
     kestil.wait_for_store(lambda store: names(store, 0) == ["apple", "Tool", "Zebra"])
 
-    first.right_click(120, 45)
+    right_click_in_front(first, 120, 45)
     first.click_text("Copy to Desktop")
     kestil.wait_for_log("another Tool.lnk is on the Desktop, so this one is Tool (2).lnk")
     assert (kestil.desktop_folder / "Tool (2).lnk").read_text() == "a shortcut"
@@ -218,8 +225,10 @@ def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
     kestil.wait_for_store(lambda store: not store["pads"][1]["floating"])
 
     pad_menu(first, "Quick Launch...")
+    quick = desktop.window("Kestil Quick Launch")
+    wait_until(lambda: quick.foreground, "Quick Launch to take the keyboard")
     desktop.type("zeb")
-    desktop.window("Kestil Quick Launch").find("Zebra")
+    quick.find("Zebra")
 
 
 def test_a_drag_ends_with_its_release_when_auto_close_took_its_pad(kestil):
