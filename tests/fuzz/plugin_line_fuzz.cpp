@@ -16,7 +16,7 @@ void fuzz(std::string_view bytes) {
     for (const std::string_view line : split_lines(bytes)) {
         std::optional<PluginEvent> event = read_plugin_line(line);
         if (auto* tree = event ? std::get_if<UiTree>(&*event) : nullptr) {
-            plugin.apply_ui_tree(std::move(*tree), screen.now);
+            plugin.apply_ui_tree(std::move(*tree));
             screen.settle();
         }
     }
