@@ -238,7 +238,9 @@ TEST(Countdown, PausesResumesShowsOnTheClockAndEndsOnce) {
     screen.click_at({minutes.max.x + 10, minutes.max.y - 5});
     screen.click_at({minutes.max.x + 10, minutes.min.y + 5});
     screen.fill("timer message", "  ");
+    const Rect start = screen.find("Start");
     screen.click("Start");
+    EXPECT_EQ(screen.find("Pause").min.y, start.min.y);
     screen.advance(10.4);
     EXPECT_TRUE(screen.shows("01:00:50") && screen.shows_part(" AM\n01:00:50"));
     EXPECT_EQ(clock.inner.size(), (Vec2{250, 90}));

@@ -119,7 +119,11 @@ void timer_display(const CountdownTimer& timer, Ui& ui, std::int64_t now) {
           {.size = DIGITS_SIZE,
            .color = running ? RUNNING_DIGITS : RESTING_DIGITS,
            .family = gui::Family::monospace});
-    if (timer.state == TimerState::Idle) return;
+    // The bar's room stays while it is away, or the buttons below would jump at Start.
+    if (timer.state == TimerState::Idle) {
+        ui.allocate({TIMER_WIDTH, BAR_HEIGHT});
+        return;
+    }
     const float left =
         static_cast<float>(time_left_ms(timer, now)) / static_cast<float>(timer.total_ms);
     progress_bar(ui, left, {}, TIMER_WIDTH, BAR_HEIGHT);
