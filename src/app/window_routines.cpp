@@ -62,7 +62,7 @@ void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
     if (!is_on_screen(window)) return;
     if (!window.is_on_a_monitor()) place_client_area(window, RESCUE_POSITION);
     const Rect inner = window.inner_rect();
-    const Vec2 inner_size = window.client_rect().size();
+    const Vec2 inner_size = window.chosen_size();
     if (pos == inner.min && size == inner_size) return;
     pos = inner.min;
     size = inner_size;

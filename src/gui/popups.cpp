@@ -114,14 +114,17 @@ void popup_rows(Ui& ui, Id id, Body rows, float tallest = TALLEST_POPUP) {
     memory.popups[depth].drawn = true;
 }
 
-// It scrolls in a window too low for it, or its buttons would be out of reach.
-void dialog_body(Ui& ui, Body body) {
+// It scrolls in a window too small for it, or its buttons would be out of reach, until the window
+// has grown. Gives how much of it is out of sight.
+Vec2 dialog_body(Ui& ui, Body body) {
     const Id id = ui.id("body");
     const Vec2 content = ui.window().recall_size(id);
     const Vec2 room = ui.available().size();
     const ScrollOptions scrolling{.width = std::min(content.x + SCROLL_BAR_ROOM, room.x)};
-    ui.window().remember_size(id, content.y > room.y ? ui.scroll_area("dialog", scrolling, body)
-                                                     : ui.column(body).size());
+    const bool scrolls = content.y > room.y;
+    ui.window().remember_size(id, scrolls ? ui.scroll_area("dialog", scrolling, body)
+                                          : ui.column(body).size());
+    return {std::max(content.x - room.x, 0.F), scrolls ? content.y - room.y : 0};
 }
 
 // A chevron that points along `direction`.
@@ -222,14 +225,16 @@ void dialog(Ui& ui, std::string_view title, Body body) {
     memory.field_submitted = false;
     memory.focus_next_field = memory.dialog != id;
     const Vec2 middle = ui.window().client_rect().center();
-    floating_box(
+    Vec2 out_of_sight;
+    const Rect area = floating_box(
         ui, Layer::dialog, id, DIALOG_FRAME, WIDEST_DIALOG,
         [&](Vec2 size) { return middle - size / 2; },
         [&] {
             ui.style() = DIALOG_STYLE;
             label(ui, title, strong(DIALOG_TITLE_SIZE));
-            ui.scope(id, [&] { dialog_body(ui, body); });
+            ui.scope(id, [&] { out_of_sight = dialog_body(ui, body); });
         });
+    ui.window().make_room_for_dialog(area.size() + out_of_sight + Vec2{1, 1} * 2 * WINDOW_EDGE_GAP);
     memory.focus_next_field = false;
 }
 

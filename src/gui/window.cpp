@@ -17,6 +17,8 @@ constexpr float FARTHEST_WINDOW_PIXELS = 30000;
 
 constexpr float DOUBLE_CLICK_SECONDS = 0.5F;
 constexpr float SIZE_TOLERANCE = 0.1F;
+// A dialog that needs less than a point more than the window has fits.
+constexpr float ROOM_TOLERANCE = 1;
 // A layout that keeps changing is shown as it is after this many tries.
 constexpr int MOST_FRAMES_HELD_BACK = 4;
 constexpr std::uint64_t SIZE_LIFETIME_FRAMES = 512;
@@ -92,8 +94,26 @@ std::optional<Vec2> Window::monitor_size() const {
 }
 
 void Window::set_inner_size(Vec2 size) {
+    if (size_before_dialog_) {
+        size_before_dialog_ = size;
+        size = {std::max(size.x, dialog_room_.x), std::max(size.y, dialog_room_.y)};
+    }
     native_->set_inner_size(limited(size * scale_, 1, LARGEST_WINDOW_PIXELS));
     status_ = native_->status();
+}
+
+void Window::make_room_for_dialog(Vec2 size) {
+    const Vec2 own = chosen_size();
+    const Vec2 monitor = monitor_size().value_or(size);
+    const Vec2 wanted{std::max(std::min(size.x, monitor.x), dialog_room_.x),
+                      std::max(std::min(size.y, monitor.y), dialog_room_.y)};
+    const auto within = [](Vec2 a, Vec2 b) {
+        return a.x <= b.x + ROOM_TOLERANCE && a.y <= b.y + ROOM_TOLERANCE;
+    };
+    if (within(wanted, size_before_dialog_ ? dialog_room_ : own)) return;
+    dialog_room_ = wanted;
+    size_before_dialog_ = own;
+    set_inner_size(own);
 }
 
 void Window::set_outer_position(Vec2 position) {
@@ -286,6 +306,11 @@ void Window::end_widgets() {
 
     focus_.end_frame(input_);
     memory_.dialog = std::exchange(memory_.dialog_drawn, {});
+    if (!memory_.dialog && size_before_dialog_) {
+        const Vec2 own = *std::exchange(size_before_dialog_, std::nullopt);
+        dialog_room_ = {};
+        set_inner_size(own);
+    }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) memory_.dragged = {};
 
     auto& popups = memory_.popups;

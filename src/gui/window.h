@@ -70,6 +70,7 @@ public:
     FrameInput& input() { return input_; }
 
     // Commands.
+    // While a dialog is shown, the window is at least as large as it needs.
     void set_inner_size(Vec2 size);
     void set_outer_position(Vec2 position);
     void set_decorated(bool decorated);
@@ -81,6 +82,11 @@ public:
     void show_only_part(std::optional<Rect> part);
     // Asks the system on the first call and gives its answer; later calls give none.
     std::optional<bool> round_corners_once();
+    // A dialog that needs more room than the window has makes it grow, up to the monitor, until
+    // a frame is drawn without a dialog.
+    void make_room_for_dialog(Vec2 size);
+    // The client size it has of its own, without what it grew by for a dialog.
+    Vec2 chosen_size() const { return size_before_dialog_.value_or(client_rect().size()); }
     // The shape of the mouse cursor for this frame.
     void set_cursor(Cursor cursor) { cursor_ = cursor; }
 
@@ -144,6 +150,8 @@ private:
     WindowStatus status_;
     float scale_ = 0;
     std::optional<Rect> shown_part_;  // in pixels
+    std::optional<Vec2> size_before_dialog_;
+    Vec2 dialog_room_;
     bool corners_requested_ = false;
 
     FrameInput input_;

@@ -232,6 +232,22 @@ TEST_F(Pads, AnIconsDialogActsOnlyOnTheIconItWasOpenedFor) {
     EXPECT_EQ(names(pad), "CB");
 }
 
+TEST_F(Pads, ALowPadGrowsForItsDialogAndReturnsAfterwards) {
+    store.pads[1].size = Vec2{400, 300};
+    start();
+    screen.right_click("X");
+    screen.click("Edit");
+    EXPECT_TRUE(screen.shows("OK") && screen.shows("Cancel"));
+    EXPECT_GT(screen.window("Right")->inner.height(), 300);
+    screen.advance(2);
+    EXPECT_EQ(screen.saved_store().pads.at(1).size, (Vec2{400, 300}));
+
+    screen.click("Cancel");
+    screen.advance(2);
+    EXPECT_EQ(screen.window("Right")->inner, Rect::at({1500, 100}, {400, 300}));
+    EXPECT_EQ(screen.saved_store().pads.at(1).size, (Vec2{400, 300}));
+}
+
 TEST_F(Pads, HandEditedSettingsAreSurvived) {
     store.pads.assign(30, {"Twin", {web("A")}});
     store.pads[0].size = Vec2{0, -5};
