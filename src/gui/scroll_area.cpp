@@ -24,6 +24,21 @@ Vec2 within(Vec2 offset, Vec2 content, Vec2 view) {
     return {limit(offset.x, content.x - view.x), limit(offset.y, content.y - view.y)};
 }
 
+struct Bars {
+    bool upright = false;
+    bool sideways = false;
+};
+
+// Each bar takes its room from the content's, so one can bring the other.
+Bars bars_for(Vec2 content, Vec2 area, bool sideways_allowed) {
+    Bars bars;
+    bars.upright = content.y > area.y + OVERFLOW_TOLERANCE;
+    bars.sideways = sideways_allowed &&
+                    content.x > area.x - (bars.upright ? BAR_THICKNESS : 0) + OVERFLOW_TOLERANCE;
+    if (bars.sideways) bars.upright = content.y > area.y - BAR_THICKNESS + OVERFLOW_TOLERANCE;
+    return bars;
+}
+
 }  // namespace
 
 Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body body) {
@@ -32,14 +47,15 @@ Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body b
     const Vec2 room = available().size();
     Vec2 size{options.width == UNLIMITED ? room.x : options.width,
               options.height == UNLIMITED ? std::max(room.y, LOWEST_VIEWPORT) : options.height};
-    if (options.shrink) size.y = std::min(size.y, content_before.y);
+    if (options.shrink) {
+        const bool sideways = bars_for(content_before, size, options.sideways).sideways;
+        size.y = std::min(size.y, content_before.y + (sideways ? BAR_THICKNESS : 0));
+    }
 
     const Rect area = allocate(size);
     Rect viewport = area;
-    const bool upright_bar = content_before.y > area.height() + OVERFLOW_TOLERANCE;
+    const auto [upright_bar, sideways_bar] = bars_for(content_before, area.size(), options.sideways);
     if (upright_bar) viewport.max.x -= BAR_THICKNESS;
-    const bool sideways_bar =
-        options.sideways && content_before.x > viewport.width() + OVERFLOW_TOLERANCE;
     if (sideways_bar) viewport.max.y -= BAR_THICKNESS;
 
     Vec2 offset = window_.memory().scroll_offsets[area_id];

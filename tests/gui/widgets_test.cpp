@@ -167,6 +167,23 @@ TEST(ScrollArea, DrawsOnlyRowsInViewAndFollowsWheelAndBar) {
     EXPECT_TRUE(page.shows("9999"));
 }
 
+// Four rows fit the area's height, but not once the sideways bar has taken its share: then the
+// upright bar must show that there is more.
+TEST(ScrollArea, ABarThatTakesRoomBringsTheOther) {
+    Page page([](Ui& ui) {
+        ui.style().spacing.y = 0;
+        ui.scroll_area("list", {.height = 100, .sideways = true}, [&] {
+            for (int i = 0; i < 4; ++i)
+                selectable(ui, false, std::to_string(i), {.min_size = {600, 24}});
+        });
+    });
+    const Rect area = page.find("list");
+    const float thumb_x = area.max.x - 6;
+    EXPECT_NE(page.pixel({thumb_x, area.min.y + 20}), page.pixel({thumb_x - 40, area.min.y + 20}));
+    EXPECT_NE(page.pixel({area.min.x + 20, area.max.y - 6}),
+              page.pixel({area.min.x + 20, area.max.y - 30}));
+}
+
 TEST(ScrollArea, StaysWhereItIsWhileAFieldAboveItIsTypedInto) {
     std::string text;
     Page page([&](Ui& ui) {
