@@ -117,6 +117,14 @@ float line_height(float text_size, float scale) {
     return std::round(text_size * LINE_HEIGHT * scale) / scale;
 }
 
+float line_width(Fonts& fonts, std::string_view text, const TextStyle& style) {
+    float width = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        width += fonts.glyph(style.family, next_char(text, offset)).advance;
+    }
+    return width * style.size;
+}
+
 TextLayout lay_out_text(Fonts& fonts, std::string_view text, std::span<const TextSection> sections,
                         const Wrapping& wrapping, float scale) {
     TextLayout layout;

@@ -76,6 +76,9 @@ struct TextLayout {
 // Row heights are whole pixels at `scale` pixels per point, so that lines stand evenly.
 float line_height(float text_size, float scale);
 
+// The width of `text` on one row, found without laying it out.
+float line_width(Fonts& fonts, std::string_view text, const TextStyle& style);
+
 TextLayout lay_out_text(Fonts& fonts, std::string_view text, std::span<const TextSection> sections,
                         const Wrapping& wrapping, float scale);
 

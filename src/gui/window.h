@@ -99,6 +99,10 @@ public:
     const TextLayout& lay_out(std::string_view text, const TextStyle& style,
                               const Wrapping& wrapping = {});
     const TextLayout& lay_out(const RichText& text, const Wrapping& wrapping = {});
+    // Cheap enough for every row of a long list.
+    float line_width(std::string_view text, const TextStyle& style) {
+        return gui::line_width(context_.fonts(), text, style);
+    }
 
     // Some things are placed by a size that is known only once they are drawn. They use the size
     // of the frame before; if that turns out wrong, the frame is not shown but built again at once.

@@ -51,6 +51,17 @@ TEST(BackupTab, BrowsesSelectsAndRunsAFirstProfile) {
     EXPECT_EQ(parse_backup_profile(screen.read_data("Backup Profiles/Mine")), app.backup.profile);
 }
 
+// Wide letters take more than the length of a name allows for.
+TEST(BackupTab, AWideNameCanBeScrolledIntoViewWhole) {
+    AppScreen screen;
+    const std::string name(60, 'W');
+    screen.home.write("Desktop/" + name, "");
+    screen.start_on("Backup");
+    const Rect list = screen.find("disk");
+    screen.drag({list.min.x + 20, list.max.y - 5}, {list.max.x + 300, list.max.y - 5});
+    EXPECT_LT(screen.find(name).max.x, list.max.x);
+}
+
 TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {
     AppScreen screen;
     screen.write_data("Backup Profiles/empty", "");

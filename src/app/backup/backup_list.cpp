@@ -13,6 +13,7 @@ constexpr gui::Stroke ARROW_LINE{gui::rgb(60, 60, 60), 2};
 constexpr float ROW_HEIGHT = 19;
 constexpr Vec2 ICON_OFFSET{3, 3};
 constexpr Vec2 NAME_OFFSET{24, 2};
+constexpr float NAME_END_GAP = 6;
 
 void paint_row_icon(const gui::Painter& painter, Vec2 at, BrowserRowKind kind) {
     const auto box = [&](Rect rect, float rounding, gui::Color fill,
@@ -34,12 +35,17 @@ void paint_row_icon(const gui::Painter& painter, Vec2 at, BrowserRowKind kind) {
     }
 }
 
-// From all the rows, so that the sideways bar does not come and go with those in view.
-float content_width(BackupListRows rows) {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < rows.count; ++i)
-        longest = std::max(longest, rows.at(i).name.size());
-    return 7 * static_cast<float>(longest) + 30;
+// From all the rows, so that the sideways bar does not come and go with those in view. A name of
+// wide letters is wider than seven points a byte, and is then measured.
+float content_width(gui::Window& window, BackupListRows rows) {
+    float widest = 0;
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        const std::string_view name = rows.at(i).name;
+        const float by_length = 7 * static_cast<float>(name.size()) + 30;
+        const float drawn = NAME_OFFSET.x + window.line_width(name, {}) + NAME_END_GAP;
+        widest = std::max({widest, by_length, drawn});
+    }
+    return widest;
 }
 
 gui::Response backup_list_row(gui::Ui& ui, BackupListRow row, float width, bool selected) {
@@ -58,7 +64,7 @@ std::optional<std::size_t> framed_backup_list(gui::Ui& ui, std::string_view name
                                               BackupListRows rows, ListSelection& selection) {
     std::optional<std::size_t> double_clicked;
     const auto backup_list_rows = [&] {
-        const float width = std::max(ui.available().width(), content_width(rows));
+        const float width = std::max(ui.available().width(), content_width(ui.window(), rows));
         visible_rows(ui, rows.count, ROW_HEIGHT, [&](std::size_t i) {
             const gui::Response row =
                 backup_list_row(ui, rows.at(i), width, selection.rows.contains(i));
