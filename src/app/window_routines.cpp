@@ -53,6 +53,16 @@ void place_client_area(gui::Window& window, Vec2 position) {
     window.set_outer_position(position - (window.inner_rect().min - window.outer_rect().min));
 }
 
+Vec2 on_its_monitor(const gui::Window& window, Vec2 corner, Vec2 size) {
+    const std::optional<Rect> monitor = window.monitor_rect();
+    if (!monitor) return corner;
+    const auto within = [](float at, float low, float high) {
+        return std::max(std::min(at, high), low);
+    };
+    return {within(corner.x, monitor->min.x, monitor->max.x - size.x),
+            within(corner.y, monitor->min.y, monitor->max.y - size.y)};
+}
+
 bool is_on_screen(const gui::Window& window) {
     return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
 }

@@ -24,6 +24,9 @@ inline constexpr double SETTLE_SECONDS = 0.6;
 void keep_inner_size(gui::Window& window, Vec2 size);
 void keep_outer_position(gui::Window& window, Vec2 position);
 void place_client_area(gui::Window& window, Vec2 position);
+// The outer corner nearest to `corner` at which a window of `size` lies on the monitor it is on,
+// or else the nearest, as far as it fits.
+Vec2 on_its_monitor(const gui::Window& window, Vec2 corner, Vec2 size);
 
 // A minimised window is parked far off the screen, and that place is not worth keeping.
 bool is_on_screen(const gui::Window& window);

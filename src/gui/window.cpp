@@ -93,6 +93,11 @@ std::optional<Vec2> Window::monitor_size() const {
     return *status_.monitor_size / scale_;
 }
 
+std::optional<Rect> Window::monitor_rect() const {
+    if (!status_.monitor_size) return std::nullopt;
+    return to_points(Rect::at(status_.monitor_corner, *status_.monitor_size));
+}
+
 void Window::set_inner_size(Vec2 size) {
     if (size_before_dialog_) {
         size_before_dialog_ = size;

@@ -63,6 +63,8 @@ public:
     // The client area in its own coordinates.
     Rect client_rect() const { return Rect::at({}, status_.inner.size() / scale_); }
     std::optional<Vec2> monitor_size() const;
+    // That of the monitor the window is on, or else the nearest, on the desktop.
+    std::optional<Rect> monitor_rect() const;
     bool is_focused() const { return status_.focused; }
     bool is_minimised() const { return status_.minimised; }
     bool is_on_a_monitor() const { return status_.on_a_monitor; }

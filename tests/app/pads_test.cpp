@@ -248,6 +248,22 @@ TEST_F(Pads, ALowPadGrowsForItsDialogAndReturnsAfterwards) {
     EXPECT_EQ(screen.saved_store().pads.at(1).size, (Vec2{400, 300}));
 }
 
+// At 150% the monitor is 1280 points wide, and places stored at 100% can lie beyond it.
+TEST_F(Pads, PadsAreKeptOnTheirMonitorAtAnyScale) {
+    screen.display.scale = 1.5F;
+    store.pads[1].pos = Vec2{1000, 100};
+    start_open();
+    screen.advance(2);
+    const Rect monitor = Rect::at({}, screen.display.monitor_size);
+    for (const char* title : {"Left", "Right"}) {
+        const Rect outer = screen.window(title)->outer();
+        EXPECT_EQ(outer.clipped_to(monitor), outer) << title;
+    }
+    const std::vector<Pad> saved = screen.saved_store().pads;
+    EXPECT_EQ(saved.at(0).pos->x, 880);
+    EXPECT_LE(saved.at(1).pos->x + 400, 1280);
+}
+
 TEST_F(Pads, HandEditedSettingsAreSurvived) {
     store.pads.assign(30, {"Twin", {web("A")}});
     store.pads[0].size = Vec2{0, -5};

@@ -63,6 +63,19 @@ void auto_close(App& app, const gui::Window& window, const Pad& pad) {
                                   auto_close_duration_text(app.store.auto_close_secs), pad.name));
 }
 
+// On its monitor, whatever the scale that its stored place was taken at. The place is stored for
+// the pad's own size, and a dialog that it grew for is kept on the monitor as well.
+float docked_x(App& app, const gui::Window& window, Pad& pad, float x) {
+    const Vec2 whole = window.outer_rect().size();
+    const Vec2 own = whole - (window.client_rect().size() - window.chosen_size());
+    const float kept = on_its_monitor(window, {x, 0}, own).x;
+    if (pad.pos && pad.pos->x != kept) {
+        pad.pos->x = kept;
+        app.store_dirty_since = app.frame_time;
+    }
+    return on_its_monitor(window, {kept, 0}, whole).x;
+}
+
 void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) {
     Pad& pad = app.store.pads[index];
     const Vec2 position = pad_position(pad, index);
@@ -72,12 +85,15 @@ void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) 
         auto_close(app, window, pad);
         const float in_sight = app.pads.pads_peek ? NAME_STRIP_HEIGHT : app.store.reveal_px;
         const float y = is_out(app, pad) ? 0 : in_sight - window.outer_rect().height();
-        keep_outer_position(window, {position.x, y});
+        keep_outer_position(window, {docked_x(app, window, pad, position.x), y});
         // What is pushed out of sight would otherwise cover a monitor above.
         window.show_only_part(y < 0 ? std::optional(Rect{{0, -y}, window.client_rect().max})
                                     : std::nullopt);
     } else if (settling) {
-        place_client_area(window, position);
+        const Vec2 frame = window.inner_rect().min - window.outer_rect().min;
+        place_client_area(window,
+                          on_its_monitor(window, position - frame, window.outer_rect().size()) +
+                              frame);
     } else {
         store_placement(app, window, pad.pos, pad.size);
     }

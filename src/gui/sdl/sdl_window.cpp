@@ -102,6 +102,7 @@ WindowStatus SdlWindow::ask_status() const {
     status.outer = {status.inner.min - vec(left, top), status.inner.max + vec(right, bottom)};
     if (SDL_Rect bounds; SDL_GetDisplayBounds(SDL_GetDisplayForWindow(window_), &bounds)) {
         status.monitor_size = vec(bounds.w, bounds.h);
+        status.monitor_corner = vec(bounds.x, bounds.y);
         // It is the monitor under the window's middle, or else the nearest.
         status.on_a_monitor =
             status.outer.overlaps(Rect::at(vec(bounds.x, bounds.y), vec(bounds.w, bounds.h)));

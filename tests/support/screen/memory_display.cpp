@@ -31,6 +31,7 @@ gui::WindowStatus MemoryWindow::status() {
     return {.inner = inner,
             .outer = outer(),
             .monitor_size = size,
+            .monitor_corner = {on_left ? -size.x : 0, 0},
             .scale = on_left ? *display_.left_monitor_scale : display_.scale,
             .focused = display_.focused == this,
             .minimised = minimised,
