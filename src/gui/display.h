@@ -35,7 +35,7 @@ struct WindowStatus {
     Rect outer;
     std::optional<Vec2> monitor_size;
     Vec2 monitor_corner;  // the monitor's top-left corner on the desktop
-    float scale = 1;  // the monitor's pixels per point
+    float scale = 1;      // the monitor's pixels per point
     bool focused = false;
     bool minimised = false;
     bool on_a_monitor = true;

@@ -122,8 +122,8 @@ Vec2 dialog_body(Ui& ui, Body body) {
     const Vec2 room = ui.available().size();
     const ScrollOptions scrolling{.width = std::min(content.x + SCROLL_BAR_ROOM, room.x)};
     const bool scrolls = content.y > room.y;
-    ui.window().remember_size(id, scrolls ? ui.scroll_area("dialog", scrolling, body)
-                                          : ui.column(body).size());
+    ui.window().remember_size(
+        id, scrolls ? ui.scroll_area("dialog", scrolling, body) : ui.column(body).size());
     return {std::max(content.x - room.x, 0.F), scrolls ? content.y - room.y : 0};
 }
 

@@ -54,7 +54,8 @@ Vec2 Ui::scroll_area(std::string_view name, const ScrollOptions& options, Body b
 
     const Rect area = allocate(size);
     Rect viewport = area;
-    const auto [upright_bar, sideways_bar] = bars_for(content_before, area.size(), options.sideways);
+    const auto [upright_bar, sideways_bar] =
+        bars_for(content_before, area.size(), options.sideways);
     if (upright_bar) viewport.max.x -= BAR_THICKNESS;
     if (sideways_bar) viewport.max.y -= BAR_THICKNESS;
 

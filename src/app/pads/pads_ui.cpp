@@ -91,9 +91,8 @@ void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) 
                                     : std::nullopt);
     } else if (settling) {
         const Vec2 frame = window.inner_rect().min - window.outer_rect().min;
-        place_client_area(window,
-                          on_its_monitor(window, position - frame, window.outer_rect().size()) +
-                              frame);
+        place_client_area(
+            window, on_its_monitor(window, position - frame, window.outer_rect().size()) + frame);
     } else {
         store_placement(app, window, pad.pos, pad.size);
     }
