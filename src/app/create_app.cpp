@@ -8,17 +8,28 @@
 namespace kestil {
 namespace {
 
-constexpr std::string_view BOLD_FONT_FILES[] = {
-    R"(C:\Windows\Fonts\segoeuib.ttf)",
-    R"(C:\Windows\Fonts\arialbd.ttf)",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+// Each bold face with the regular one of its family, which the text around bold words is set in.
+struct BoldFont {
+    std::string_view bold;
+    std::string_view regular;
+};
+constexpr BoldFont BOLD_FONT_FILES[] = {
+    {R"(C:\Windows\Fonts\segoeuib.ttf)", R"(C:\Windows\Fonts\segoeui.ttf)"},
+    {R"(C:\Windows\Fonts\arialbd.ttf)", R"(C:\Windows\Fonts\arial.ttf)"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
 };
 
 void register_bold_font(gui::Fonts& fonts) {
-    for (const std::string_view file : BOLD_FONT_FILES) {
-        Result<std::string> bytes = platform::read_file(Path(file));
-        if (bytes && fonts.register_bold(std::move(*bytes))) return;
+    for (const BoldFont& font : BOLD_FONT_FILES) {
+        Result<std::string> bytes = platform::read_file(Path(font.bold));
+        if (!bytes) continue;
+        // A family whose regular face is missing keeps the built-in one.
+        Result<std::string> regular = platform::read_file(Path(font.regular));
+        if (fonts.register_bold(std::move(*bytes), regular ? std::move(*regular) : std::string()))
+            return;
     }
 }
 

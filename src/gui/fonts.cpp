@@ -51,12 +51,16 @@ Fonts::~Fonts() {
     FT_Done_FreeType(library_);
 }
 
-bool Fonts::register_bold(std::string file_bytes) {
+bool Fonts::register_bold(std::string file_bytes, std::string regular_bytes) {
     if (has_bold()) return false;
     bold_bytes_ = std::move(file_bytes);
     bold_face_ = add_face(bold_bytes_);
     glyphs_[static_cast<std::size_t>(Family::bold)] = {};
-    return has_bold();
+    if (!has_bold() || regular_bytes.empty()) return has_bold();
+    regular_bytes_ = std::move(regular_bytes);
+    regular_face_ = add_face(regular_bytes_);
+    glyphs_[static_cast<std::size_t>(Family::proportional)] = {};
+    return true;
 }
 
 std::optional<std::uint8_t> Fonts::add_face(std::string_view bytes) {
@@ -106,7 +110,7 @@ Glyph Fonts::find_glyph(Family family, char32_t character) {
     const std::size_t own_face = family == Family::strong      ? MEDIUM_FACE
                                  : family == Family::monospace ? MONOSPACE_FACE
                                  : family == Family::bold      ? bold_face_.value_or(REGULAR_FACE)
-                                                               : REGULAR_FACE;
+                                                          : regular_face_.value_or(REGULAR_FACE);
     if (const auto found = glyph_in_face(own_face, character)) return *found;
     for (std::size_t face = 0; face < faces_.size() || open_next_fallback(); ++face) {
         if (face == bold_face_) continue;

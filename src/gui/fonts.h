@@ -42,8 +42,9 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // Makes a font file the family `bold`; false when it is not a font.
-    bool register_bold(std::string file_bytes);
+    // Makes a font file the family `bold`; false when it is not a font. Its regular face, when
+    // given, becomes the proportional family's, so that bold words are of the text around them.
+    bool register_bold(std::string file_bytes, std::string regular_bytes = {});
     bool has_bold() const { return bold_face_.has_value(); }
 
     const Glyph& glyph(Family family, char32_t character) {
@@ -79,6 +80,8 @@ private:
     std::vector<FT_FaceRec_*> faces_;
     std::string bold_bytes_;
     std::optional<std::uint8_t> bold_face_;
+    std::string regular_bytes_;
+    std::optional<std::uint8_t> regular_face_;
     std::deque<std::string> unopened_fallbacks_;
     std::array<FamilyGlyphs, 4> glyphs_;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "gui/font_assets.h"
 #include "gui/fonts.h"
 
 namespace kestil::gui {
@@ -69,6 +70,23 @@ TEST_F(TextLayoutTest, ARowIsAsHighAsItsLargestText) {
     EXPECT_EQ(layout.rows[0].height, line_height(28, 1));
     EXPECT_EQ(layout.rows[1].height, line_height(12, 1));
     EXPECT_EQ(layout.section_at(layout.caret(7).center()), 1U);
+}
+
+// Bold words are set in the bold face of the text around them.
+TEST(Fonts, ABoldFacesOwnRegularFaceSetsTheProportionalText) {
+    const auto advance = [](Fonts& fonts, Family family) {
+        return fonts.glyph(family, 'W').advance;
+    };
+    Fonts fonts;
+    Fonts pair;
+    ASSERT_TRUE(pair.register_bold(std::string(assets::font_medium()),
+                                   std::string(assets::font_monospace())));
+    EXPECT_EQ(advance(pair, Family::proportional), advance(fonts, Family::monospace));
+    EXPECT_EQ(advance(pair, Family::bold), advance(fonts, Family::strong));
+
+    Fonts alone;
+    ASSERT_TRUE(alone.register_bold(std::string(assets::font_monospace())));
+    EXPECT_EQ(advance(alone, Family::proportional), advance(fonts, Family::proportional));
 }
 
 }  // namespace
