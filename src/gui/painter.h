@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -45,6 +46,8 @@ public:
 
     // The length in points that is drawn as a whole number of pixels, at least one.
     float snapped(float length) const { return line_pixels(length) / scale_; }
+    // How many pixels a picture drawn `length` points wide takes, so that one can be made for it.
+    int pixels(float length) const { return static_cast<int>(std::lround(length * scale_)); }
 
 private:
     void text_row(Vec2 corner, const TextLayout& layout, const TextLayout::Row& row) const;

@@ -18,8 +18,9 @@ void warning_beep();
 // The system's own cmd.exe, whatever the search path and the environment say.
 Path command_interpreter();
 
-// The large icon that Explorer shows. It may be asked for on any thread.
-Result<RgbaPicture> shell_icon_rgba(const Path& path);
+// The icon that Explorer shows, in the smallest of the system's sizes (16, 32, 48 and 256 pixels)
+// that is at least `pixels`, or its largest. It may be asked for on any thread.
+Result<RgbaPicture> shell_icon_rgba(const Path& path, int pixels);
 
 // What the file system keeps for a reparse point; empty for every other path.
 std::string read_reparse_data(const Path& path);

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "app/assets.h"
 #include "app/pads/quick_ui.h"
+#include "platform/files.h"
 #include "support/screen/app_screen.h"
+#include "support/test_paths.h"
 
 namespace kestil {
 namespace {
@@ -262,6 +265,35 @@ TEST_F(Pads, PadsAreKeptOnTheirMonitorAtAnyScale) {
     const std::vector<Pad> saved = screen.saved_store().pads;
     EXPECT_EQ(saved.at(0).pos->x, 880);
     EXPECT_LE(saved.at(1).pos->x + 400, 1280);
+}
+
+// Drawn at 32 points and 130%, an icon takes 42 pixels. A larger picture is made that small, and a
+// smaller one is left as it is.
+TEST_F(Pads, AnIconsPictureIsMadeSmallerForTheSizeItIsDrawnAt) {
+    const Result<std::string> flag =
+        platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "pictures" / "flag.png");
+    ASSERT_TRUE(flag);
+    const auto packaged = [&](std::string_view name, std::string_view logo) {
+        const std::string folder = "WindowsApps/" + std::string(name) + "/";
+        screen.home.write(folder + "Assets/logo.png", logo);
+        return screen.home.write(folder + "App.exe", "").text();
+    };
+    const std::string large = packaged("Large", assets::icon_png());
+    const std::string small = packaged("Small", *flag);
+    store.large_font = true;
+    store.pads[0].items = {{.name = "Large", .cmdline = large},
+                           {.name = "Small", .cmdline = small}};
+    App& app = start_open();
+    const auto width = [&](const std::string& path) {
+        std::optional<gui::Texture> texture;
+        screen.run_until([&] {
+            texture = app.icon_cache.icon_texture_for_path(path, 42, app.wake);
+            return texture.has_value();
+        });
+        return *texture ? (*texture)->width : 0;
+    };
+    EXPECT_EQ(width(large), 42);
+    EXPECT_EQ(width(small), decode_picture(*flag)->width);
 }
 
 TEST_F(Pads, HandEditedSettingsAreSurvived) {

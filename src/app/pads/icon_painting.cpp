@@ -44,10 +44,15 @@ void paint_globe_icon(const gui::Painter& painter, Rect square) {
 void paint_item_icon(App& app, const gui::Painter& painter, const Item& item, Rect square,
                      Placeholder placeholder) {
     if (is_web_link(item.cmdline)) return paint_globe_icon(painter, square);
-    const auto texture = app.icon_cache.icon_texture_for_path(item.cmdline, app.wake);
+    const int pixels = painter.pixels(square.width());
+    const auto texture = app.icon_cache.icon_texture_for_path(item.cmdline, pixels, app.wake);
     if (!texture) return;
     if (*texture) {
-        painter.image(*texture, square);
+        // One smaller than the square is drawn pixel for pixel in its middle, never stretched.
+        const float side = square.width() *
+                           static_cast<float>(std::min((*texture)->width, pixels)) /
+                           static_cast<float>(pixels);
+        painter.image(*texture, Rect::around(square.center(), {side, side}));
     } else {
         painter.fill_rect(square, placeholder.color, placeholder.rounding);
     }

@@ -95,12 +95,12 @@ Result<Path> package_logo(const Path& folder) {
 
 }  // namespace
 
-Result<RgbaPicture> icon_for_path(const Path& path) {
+Result<RgbaPicture> icon_for_path(const Path& path, int pixels) {
     // An alias cannot be followed like a link, so its own attributes are asked for.
     if (!platform::own_file_info(path)) return Error{"no such file"};
     const Path program = resolve_app_exec_alias(path);
     return is_packaged_app_path(program) ? packaged_app_icon(program)
-                                         : platform::shell_icon_rgba(program);
+                                         : platform::shell_icon_rgba(program, pixels);
 }
 
 std::optional<std::string> app_exec_link_target(std::string_view data) {

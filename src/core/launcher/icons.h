@@ -10,7 +10,12 @@
 
 namespace kestil {
 
-Result<RgbaPicture> icon_for_path(const Path& path);
+// The size of the shell's large icon at the usual resolution.
+inline constexpr int USUAL_ICON_PIXELS = 32;
+
+// `pixels` is the size it is drawn at: the shell's icon comes at least that large where it has one,
+// and a logo at its own size.
+Result<RgbaPicture> icon_for_path(const Path& path, int pixels = USUAL_ICON_PIXELS);
 
 // The program that an app execution alias stands for, from the alias's reparse data.
 std::optional<std::string> app_exec_link_target(std::string_view data);

@@ -20,7 +20,7 @@ Path command_interpreter() {
     return Path("/usr/bin/cmd.exe");
 }
 
-Result<RgbaPicture> shell_icon_rgba(const Path& /*path*/) {
+Result<RgbaPicture> shell_icon_rgba(const Path& /*path*/, int /*pixels*/) {
     return Error{"this system has no shell icons"};
 }
 

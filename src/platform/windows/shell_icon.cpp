@@ -7,6 +7,8 @@
 #include "platform/shell.h"
 #include "platform/windows/shell_icon.h"
 
+#include <commctrl.h>
+#include <commoncontrols.h>
 #include <shellapi.h>
 
 namespace kestil::platform {
@@ -39,6 +41,37 @@ Result<RgbaPicture> read_bitmap(HBITMAP bitmap) {
     return picture;
 }
 
+// The shell's lists of icons by size, smallest first.
+struct IconList {
+    int pixels;
+    int list;
+};
+constexpr IconList ICON_LISTS[] = {
+    {16, SHIL_SMALL}, {32, SHIL_LARGE}, {48, SHIL_EXTRALARGE}, {256, SHIL_JUMBO}};
+
+const IconList& list_for(int pixels) {
+    for (const IconList& list : ICON_LISTS) {
+        if (list.pixels >= pixels) return list;
+    }
+    return ICON_LISTS[std::size(ICON_LISTS) - 1];
+}
+
+// Null when the shell has no list of that size or no icon for the file.
+HICON listed_icon(const std::wstring& name, const IconList& size) {
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(name.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX) == 0) {
+        return nullptr;
+    }
+    IImageList* list = nullptr;
+    if (FAILED(SHGetImageList(size.list, IID_PPV_ARGS(&list)))) {
+        return nullptr;
+    }
+    HICON icon = nullptr;
+    if (FAILED(list->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon))) icon = nullptr;
+    list->Release();
+    return icon;
+}
+
 }  // namespace
 
 Result<RgbaPicture> icon_pixels(HICON icon) {
@@ -66,13 +99,19 @@ Result<RgbaPicture> icon_pixels(HICON icon) {
     return picture;
 }
 
-Result<RgbaPicture> shell_icon_rgba(const Path& path) {
+Result<RgbaPicture> shell_icon_rgba(const Path& path, int pixels) {
     const ComScope com;
     SHFILEINFOW info{};
     const std::wstring name = full_path(path);
+    const IconList& size = list_for(pixels);
     // For a program, Wine's shell knows only a blank page. Windows' gives this same first icon.
-    if (equal_ignore_ascii_case(path.extension(), "exe"))
-        ExtractIconExW(name.c_str(), 0, &info.hIcon, nullptr, 1);
+    if (equal_ignore_ascii_case(path.extension(), "exe")) {
+        if (PrivateExtractIconsW(name.c_str(), 0, size.pixels, size.pixels, &info.hIcon, nullptr, 1,
+                                 LR_DEFAULTCOLOR) != 1) {
+            info.hIcon = nullptr;
+        }
+    }
+    if (info.hIcon == nullptr) info.hIcon = listed_icon(name, size);
     if (info.hIcon == nullptr &&
         SHGetFileInfoW(name.c_str(), 0, &info, sizeof info, SHGFI_ICON) == 0) {
         return Error{fmt::format("failed to get hIcon for {}: {}", path, last_error().text)};
