@@ -17,7 +17,11 @@ void control_panel_tab_content(App& app, Ui& ui) {
         case TabKind::Notebook: notebook_tab_ui(app, ui); break;
         case TabKind::Settings: settings_tab(app, ui); break;
         case TabKind::Help: help_tab_ui(app, ui); break;
-        case TabKind::Backup: ui.frame(TAB_PANEL_FRAME, [&] { backup_tab(app, ui); }); break;
+        case TabKind::Backup:
+            // Its lists and buttons have a least height, which a small panel may not have.
+            ui.frame(TAB_PANEL_FRAME,
+                     [&] { ui.scroll_area("backup tab", {}, [&] { backup_tab(app, ui); }); });
+            break;
         case TabKind::Plugin: plugin_tab_ui(app, ui, app.current_tab.plugin); break;
         case TabKind::Log: log_tab_ui(app, ui); break;
         case TabKind::Calendar: ui.frame(TAB_PANEL_FRAME, [&] { calendar_tab_ui(app, ui); }); break;

@@ -62,6 +62,18 @@ TEST(BackupTab, AWideNameCanBeScrolledIntoViewWhole) {
     EXPECT_LT(screen.find(name).max.x, list.max.x);
 }
 
+TEST(BackupTab, ItsStatusLineCanBeReachedInASmallPanel) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.panel_floating = true;
+    store.panel_size = Vec2{560, 340};
+    screen.write_data("Backup Profiles/Empty", "[Files]\r\n[Options]\r\nPromptBackupName=0\r\n");
+    screen.start_on("Backup", store);
+    screen.click("Run");
+    screen.scroll_to("backup tab", "Nothing to back up. Add files or folders first.");
+    EXPECT_TRUE(screen.shows("All"));
+}
+
 TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {
     AppScreen screen;
     screen.write_data("Backup Profiles/empty", "");
