@@ -9,12 +9,14 @@ namespace kestil {
 namespace {
 
 // Each bold face with the regular one of its family, which the text around bold words is set in.
+// The system's own face serves for all text.
 struct BoldFont {
     std::string_view bold;
     std::string_view regular;
+    bool for_all_text = false;
 };
 constexpr BoldFont BOLD_FONT_FILES[] = {
-    {R"(C:\Windows\Fonts\segoeuib.ttf)", R"(C:\Windows\Fonts\segoeui.ttf)"},
+    {R"(C:\Windows\Fonts\segoeuib.ttf)", R"(C:\Windows\Fonts\segoeui.ttf)", true},
     {R"(C:\Windows\Fonts\arialbd.ttf)", R"(C:\Windows\Fonts\arial.ttf)"},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
@@ -28,8 +30,10 @@ void register_bold_font(gui::Fonts& fonts) {
         if (!bytes) continue;
         // A family whose regular face is missing keeps the built-in one.
         Result<std::string> regular = platform::read_file(Path(font.regular));
-        if (fonts.register_bold(std::move(*bytes), regular ? std::move(*regular) : std::string()))
+        if (fonts.register_bold(std::move(*bytes), regular ? std::move(*regular) : std::string(),
+                                font.for_all_text)) {
             return;
+        }
     }
 }
 

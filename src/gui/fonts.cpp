@@ -51,7 +51,7 @@ Fonts::~Fonts() {
     FT_Done_FreeType(library_);
 }
 
-bool Fonts::register_bold(std::string file_bytes, std::string regular_bytes) {
+bool Fonts::register_bold(std::string file_bytes, std::string regular_bytes, bool for_all_text) {
     if (has_bold()) return false;
     bold_bytes_ = std::move(file_bytes);
     bold_face_ = add_face(bold_bytes_);
@@ -59,6 +59,8 @@ bool Fonts::register_bold(std::string file_bytes, std::string regular_bytes) {
     if (!has_bold() || regular_bytes.empty()) return has_bold();
     regular_bytes_ = std::move(regular_bytes);
     regular_face_ = add_face(regular_bytes_);
+    regular_for_all_text_ = for_all_text;
+    glyphs_[static_cast<std::size_t>(Family::bold_regular)] = {};
     glyphs_[static_cast<std::size_t>(Family::proportional)] = {};
     return true;
 }
@@ -107,10 +109,13 @@ Glyph Fonts::find_glyph(Family family, char32_t character) {
     }
     if (character < ' ') character = REPLACEMENT_CHARACTER;
 
+    const bool beside_bold =
+        family == Family::bold_regular || (family == Family::proportional && regular_for_all_text_);
     const std::size_t own_face = family == Family::strong      ? MEDIUM_FACE
                                  : family == Family::monospace ? MONOSPACE_FACE
                                  : family == Family::bold      ? bold_face_.value_or(REGULAR_FACE)
-                                                          : regular_face_.value_or(REGULAR_FACE);
+                                 : beside_bold ? regular_face_.value_or(REGULAR_FACE)
+                                               : REGULAR_FACE;
     if (const auto found = glyph_in_face(own_face, character)) return *found;
     for (std::size_t face = 0; face < faces_.size() || open_next_fallback(); ++face) {
         if (face == bold_face_) continue;

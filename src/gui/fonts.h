@@ -43,8 +43,10 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     // Makes a font file the family `bold`; false when it is not a font. Its regular face, when
-    // given, becomes the proportional family's, so that bold words are of the text around them.
-    bool register_bold(std::string file_bytes, std::string regular_bytes = {});
+    // given, becomes the family `bold_regular`, so that bold words are of the text around them, and
+    // with `for_all_text` the proportional family's as well.
+    bool register_bold(std::string file_bytes, std::string regular_bytes = {},
+                       bool for_all_text = false);
     bool has_bold() const { return bold_face_.has_value(); }
 
     const Glyph& glyph(Family family, char32_t character) {
@@ -82,8 +84,9 @@ private:
     std::optional<std::uint8_t> bold_face_;
     std::string regular_bytes_;
     std::optional<std::uint8_t> regular_face_;
+    bool regular_for_all_text_ = false;
     std::deque<std::string> unopened_fallbacks_;
-    std::array<FamilyGlyphs, 4> glyphs_;
+    std::array<FamilyGlyphs, 5> glyphs_;
 
     GlyphAtlas atlas_;
     std::unordered_map<std::uint64_t, Sprite> sprites_;

@@ -45,8 +45,9 @@ struct Stroke {
 };
 
 // `bold` is the system's bold font when one was registered, and the proportional font otherwise.
-// `strong` is the built-in heavier weight.
-enum class Family : std::uint8_t { proportional, strong, bold, monospace };
+// `bold_regular` is the regular face of that bold's family, for text that bold words stand in, and
+// also the proportional font without one. `strong` is the built-in heavier weight.
+enum class Family : std::uint8_t { proportional, strong, bold, monospace, bold_regular };
 
 struct TextStyle {
     float size = TEXT_SIZE;

@@ -72,21 +72,32 @@ TEST_F(TextLayoutTest, ARowIsAsHighAsItsLargestText) {
     EXPECT_EQ(layout.section_at(layout.caret(7).center()), 1U);
 }
 
-// Bold words are set in the bold face of the text around them.
-TEST(Fonts, ABoldFacesOwnRegularFaceSetsTheProportionalText) {
+// Bold words are set in the bold face of the text around them; the system's own face can also be
+// that of all text.
+TEST(Fonts, ABoldFacesOwnRegularFaceSetsTheTextAroundIt) {
     const auto advance = [](Fonts& fonts, Family family) {
         return fonts.glyph(family, 'W').advance;
     };
+    const auto bytes = [](std::string_view font) { return std::string(font); };
     Fonts fonts;
+    const float built_in = advance(fonts, Family::proportional);
+    const float other = advance(fonts, Family::monospace);
+    ASSERT_NE(built_in, other);
+
     Fonts pair;
-    ASSERT_TRUE(pair.register_bold(std::string(assets::font_medium()),
-                                   std::string(assets::font_monospace())));
-    EXPECT_EQ(advance(pair, Family::proportional), advance(fonts, Family::monospace));
+    ASSERT_TRUE(pair.register_bold(bytes(assets::font_medium()), bytes(assets::font_monospace())));
+    EXPECT_EQ(advance(pair, Family::bold_regular), other);
+    EXPECT_EQ(advance(pair, Family::proportional), built_in);
     EXPECT_EQ(advance(pair, Family::bold), advance(fonts, Family::strong));
 
+    Fonts system;
+    ASSERT_TRUE(
+        system.register_bold(bytes(assets::font_medium()), bytes(assets::font_monospace()), true));
+    EXPECT_EQ(advance(system, Family::proportional), other);
+
     Fonts alone;
-    ASSERT_TRUE(alone.register_bold(std::string(assets::font_monospace())));
-    EXPECT_EQ(advance(alone, Family::proportional), advance(fonts, Family::proportional));
+    ASSERT_TRUE(alone.register_bold(bytes(assets::font_monospace())));
+    EXPECT_EQ(advance(alone, Family::bold_regular), built_in);
 }
 
 }  // namespace

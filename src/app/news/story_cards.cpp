@@ -27,8 +27,11 @@ constexpr gui::TextStyle UNREAD_STYLE{
     .size = 16, .color = gui::rgb(20, 50, 110), .family = gui::Family::bold};
 constexpr gui::TextStyle READ_STYLE{
     .size = 16, .color = gui::rgb(110, 110, 110), .family = gui::Family::bold};
-constexpr gui::TextStyle META_STYLE{.size = 12, .color = gui::rgb(110, 110, 110)};
-constexpr gui::TextStyle DESCRIPTION_STYLE{.size = 13.5F, .color = gui::rgb(50, 50, 50)};
+// In the family of the headline's bold.
+constexpr gui::TextStyle META_STYLE{
+    .size = 12, .color = gui::rgb(110, 110, 110), .family = gui::Family::bold_regular};
+constexpr gui::TextStyle DESCRIPTION_STYLE{
+    .size = 13.5F, .color = gui::rgb(50, 50, 50), .family = gui::Family::bold_regular};
 
 // What all cards of one frame share.
 struct CardSetting {

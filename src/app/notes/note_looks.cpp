@@ -9,7 +9,7 @@ gui::TextStyle note_text_style(NoteCharFormat format, bool has_bold_font) {
     const bool bold = (format.style & NOTE_BOLD) != 0;
     return {.size = size_of(format).points + (bold && !has_bold_font ? 1.F : 0.F),
             .color = color_of(format).color,
-            .family = bold ? gui::Family::bold : gui::Family::proportional,
+            .family = bold ? gui::Family::bold : gui::Family::bold_regular,
             .italic = (format.style & NOTE_ITALIC) != 0,
             .underline = (format.style & NOTE_UNDERLINE) != 0};
 }
