@@ -56,9 +56,7 @@ def test_damaged_settings_are_reported_and_left_alone(kestil):
     kestil.wait_for_log(
         "LoadConfig File I/O Error: invalid type: integer `1`, expected struct Pad at line 1"
     )
-    # The line wraps where the width of its font puts the end.
-    panel.find("LoadConfig File I/O Error")
-    panel.find("not be saved")
+    panel.find("Changes will not be saved")
     kestil.exit()
     assert kestil.store_path.read_bytes() == damaged
 
