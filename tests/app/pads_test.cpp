@@ -41,6 +41,21 @@ protected:
         return *screen.app;
     }
     float bottom() { return screen.window("Left")->outer().max.y; }
+    // A packaged program whose icon is its logo.
+    std::string packaged(std::string_view name, std::string_view logo) {
+        const std::string folder = "WindowsApps/" + std::string(name) + "/";
+        screen.home.write(folder + "Assets/logo.png", logo);
+        return screen.home.write(folder + "App.exe", "").text();
+    }
+    // Waits for the picture's answer; its width, or 0 when there is none.
+    int icon_width(App& app, const std::string& path, int pixels) {
+        std::optional<gui::Texture> texture;
+        screen.run_until([&] {
+            texture = app.icon_cache.icon_texture_for_path(path, pixels, app.wake);
+            return texture.has_value();
+        });
+        return *texture ? (*texture)->width : 0;
+    }
     void pad_menu(std::string_view entry) {
         screen.right_click("Left");
         screen.click(entry);
@@ -273,27 +288,25 @@ TEST_F(Pads, AnIconsPictureIsMadeSmallerForTheSizeItIsDrawnAt) {
     const Result<std::string> flag =
         platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "pictures" / "flag.png");
     ASSERT_TRUE(flag);
-    const auto packaged = [&](std::string_view name, std::string_view logo) {
-        const std::string folder = "WindowsApps/" + std::string(name) + "/";
-        screen.home.write(folder + "Assets/logo.png", logo);
-        return screen.home.write(folder + "App.exe", "").text();
-    };
     const std::string large = packaged("Large", assets::icon_png());
     const std::string small = packaged("Small", *flag);
     store.large_font = true;
     store.pads[0].items = {{.name = "Large", .cmdline = large},
                            {.name = "Small", .cmdline = small}};
     App& app = start_open();
-    const auto width = [&](const std::string& path) {
-        std::optional<gui::Texture> texture;
-        screen.run_until([&] {
-            texture = app.icon_cache.icon_texture_for_path(path, 42, app.wake);
-            return texture.has_value();
-        });
-        return *texture ? (*texture)->width : 0;
-    };
-    EXPECT_EQ(width(large), 42);
-    EXPECT_EQ(width(small), decode_picture(*flag)->width);
+    EXPECT_EQ(icon_width(app, large, 42), 42);
+    EXPECT_EQ(icon_width(app, small, 42), decode_picture(*flag)->width);
+}
+
+// Quick Launch can ask for many more than the pads show; an icon in sight never goes blank.
+TEST_F(Pads, AnIconInSightStaysWhileManyOthersComeAndGo) {
+    const std::string shown = packaged("Shown", assets::icon_png());
+    App& app = start_open();
+    ASSERT_EQ(icon_width(app, shown, 42), 42);
+    for (int pixels = 1; pixels <= static_cast<int>(IconCache::MOST_TEXTURES); ++pixels) {
+        app.icon_cache.icon_texture_for_path(shown + ".gone", pixels, app.wake);
+        ASSERT_TRUE(app.icon_cache.icon_texture_for_path(shown, 42, app.wake)) << pixels;
+    }
 }
 
 TEST_F(Pads, HandEditedSettingsAreSurvived) {

@@ -1,5 +1,7 @@
 #include "app/pads/icon_cache.h"
 
+#include <utility>
+
 #include "core/launcher/icons.h"
 #include "platform/thread.h"
 
@@ -45,15 +47,17 @@ std::optional<gui::Texture> IconCache::icon_texture_for_path(const std::string& 
          --waiting_) {
         textures_[answer->first] = std::move(answer->second);
     }
-    // A new worker, since the answers of the old one would be for what has gone.
-    if (textures_.size() >= MOST_TEXTURES) {
-        textures_.clear();
-        waiting_ = 0;
+    // At the bound the older half goes, and what is still drawn is moved over from it, so that an
+    // icon in sight is never asked for again.
+    if (textures_.size() >= MOST_TEXTURES / 2) older_textures_ = std::exchange(textures_, {});
+    if (!std::exchange(worker_started_, true)) start_worker(wake);
+    std::string key = cache_key(path, pixels);
+    if (const auto found = textures_.find(key); found != textures_.end()) return found->second;
+    if (const auto older = older_textures_.find(key); older != older_textures_.end()) {
+        return textures_.insert(older_textures_.extract(older)).position->second;
     }
-    if (textures_.empty()) start_worker(wake);
-    const auto [entry, is_new] = textures_.try_emplace(cache_key(path, pixels));
-    if (is_new && requests_.send({path, pixels})) ++waiting_;
-    return entry->second;
+    if (requests_.send({path, pixels})) ++waiting_;
+    return textures_.emplace(std::move(key), std::nullopt).first->second;
 }
 
 }  // namespace kestil

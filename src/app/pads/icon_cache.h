@@ -10,13 +10,13 @@
 
 namespace kestil {
 
-// Each path is tried once in a run for each size it is drawn at. The shell can take seconds over
-// one, as on a network drive that is away, so a worker asks it and the pad opens at once.
+// Each path is tried once for each size it is drawn at, as long as it goes on being drawn. The
+// shell can take seconds over one, as on a network drive that is away, so a worker asks it and the
+// pad opens at once.
 class IconCache {
 public:
-    // Pictures for as many icons as ten full pads at two sizes, with room to spare. Beyond it the
-    // cache starts afresh, and what is still drawn is asked for again.
-    static constexpr std::size_t MOST_TEXTURES = 2000;
+    // Held in two halves, each room for ten full pads at two sizes and Quick Launch beside them.
+    static constexpr std::size_t MOST_TEXTURES = 4000;
 
     // None until the answer is in; null when the path has no icon. The picture is `pixels` wide,
     // or less when the system has none that large.
@@ -32,9 +32,11 @@ private:
 
     void start_worker(const gui::Waker& wake);
 
-    // By the size and the path.
+    // By the size and the path; those not drawn since the newer half was begun are in the older.
     std::unordered_map<std::string, std::optional<gui::Texture>> textures_;
+    std::unordered_map<std::string, std::optional<gui::Texture>> older_textures_;
     std::size_t waiting_ = 0;
+    bool worker_started_ = false;
     Sender<Request> requests_;
     Receiver<Answer> answers_;
 };
