@@ -72,7 +72,14 @@ void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
     if (!is_on_screen(window)) return;
     if (!window.is_on_a_monitor()) place_client_area(window, RESCUE_POSITION);
     const Rect inner = window.inner_rect();
-    const Vec2 inner_size = window.chosen_size();
+    // Grown for a dialog, it is held on its monitor from its own place, and that place is kept.
+    if (window.is_grown_for_dialog()) {
+        const Vec2 frame = inner.min - window.outer_rect().min;
+        keep_outer_position(window, on_its_monitor(window, pos.value_or(inner.min) - frame,
+                                                   window.outer_rect().size()));
+        return;
+    }
+    const Vec2 inner_size = window.client_rect().size();
     if (pos == inner.min && size == inner_size) return;
     pos = inner.min;
     size = inner_size;

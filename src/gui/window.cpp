@@ -116,6 +116,7 @@ void Window::make_room_for_dialog(Vec2 size) {
         return a.x <= b.x + ROOM_TOLERANCE && a.y <= b.y + ROOM_TOLERANCE;
     };
     if (within(wanted, size_before_dialog_ ? dialog_room_ : own)) return;
+    if (!size_before_dialog_) corner_before_dialog_ = outer_rect().min;
     dialog_room_ = wanted;
     size_before_dialog_ = own;
     set_inner_size(own);
@@ -315,6 +316,8 @@ void Window::end_widgets() {
         const Vec2 own = *std::exchange(size_before_dialog_, std::nullopt);
         dialog_room_ = {};
         set_inner_size(own);
+        // It may have been moved to keep the grown window on its monitor.
+        if (outer_rect().min != corner_before_dialog_) set_outer_position(corner_before_dialog_);
     }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) memory_.dragged = {};
 

@@ -85,10 +85,11 @@ public:
     // Asks the system on the first call and gives its answer; later calls give none.
     std::optional<bool> round_corners_once();
     // A dialog that needs more room than the window has makes it grow, up to the monitor, until
-    // a frame is drawn without a dialog.
+    // a frame is drawn without a dialog; then it returns to its size and place.
     void make_room_for_dialog(Vec2 size);
     // The client size it has of its own, without what it grew by for a dialog.
     Vec2 chosen_size() const { return size_before_dialog_.value_or(client_rect().size()); }
+    bool is_grown_for_dialog() const { return size_before_dialog_.has_value(); }
     // The shape of the mouse cursor for this frame.
     void set_cursor(Cursor cursor) { cursor_ = cursor; }
 
@@ -157,6 +158,7 @@ private:
     float scale_ = 0;
     std::optional<Rect> shown_part_;  // in pixels
     std::optional<Vec2> size_before_dialog_;
+    Vec2 corner_before_dialog_;  // outer
     Vec2 dialog_room_;
     bool corners_requested_ = false;
 

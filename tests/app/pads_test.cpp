@@ -250,20 +250,28 @@ TEST_F(Pads, AnIconsDialogActsOnlyOnTheIconItWasOpenedFor) {
     EXPECT_EQ(names(pad), "CB");
 }
 
+// Low on the monitor, the grown window is moved up to stay on it.
 TEST_F(Pads, ALowPadGrowsForItsDialogAndReturnsAfterwards) {
+    store.pads[1].pos = Vec2{1500, 700};
     store.pads[1].size = Vec2{400, 300};
     start();
     screen.right_click("X");
     screen.click("Edit");
-    EXPECT_TRUE(screen.shows("OK") && screen.shows("Cancel"));
-    EXPECT_GT(screen.window("Right")->inner.height(), 300);
     screen.advance(2);
-    EXPECT_EQ(screen.saved_store().pads.at(1).size, (Vec2{400, 300}));
+    EXPECT_TRUE(screen.shows("OK") && screen.shows("Cancel"));
+    const Rect grown = screen.window("Right")->outer();
+    EXPECT_GT(grown.height(), 300);
+    EXPECT_EQ(grown.clipped_to(Rect::at({}, screen.display.monitor_size)), grown);
+    const auto saved_place = [&] {
+        const Pad saved = screen.saved_store().pads.at(1);
+        return Rect::at(saved.pos.value(), saved.size.value());
+    };
+    EXPECT_EQ(saved_place(), Rect::at({1500, 700}, {400, 300}));
 
     screen.click("Cancel");
     screen.advance(2);
-    EXPECT_EQ(screen.window("Right")->inner, Rect::at({1500, 100}, {400, 300}));
-    EXPECT_EQ(screen.saved_store().pads.at(1).size, (Vec2{400, 300}));
+    EXPECT_EQ(screen.window("Right")->inner, Rect::at({1500, 700}, {400, 300}));
+    EXPECT_EQ(saved_place(), Rect::at({1500, 700}, {400, 300}));
 }
 
 // At 150% the monitor is 1280 points wide, and places stored at 100% can lie beyond it.
