@@ -42,15 +42,19 @@ std::vector<RawItem> scan_raw_items(std::string_view bytes) {
     const std::string lower = to_ascii_lower(text);
     std::vector<RawItem> items;
     for (std::size_t start = lower.find(ITEM_START); start != lower.npos;) {
+        const std::size_t name_end = start + ITEM_START.size();
+        const char after_name = name_end < text.size() ? text[name_end] : '>';
+        // Another element's name, such as RSS 1.0's "items" list beside the first item: the search
+        // goes on right after it, or the item that follows would be taken for part of it.
+        if (std::string_view("> \t\n\f\r").find(after_name) == std::string_view::npos) {
+            start = lower.find(ITEM_START, name_end);
+            continue;
+        }
         const std::size_t end = std::min(lower.find("</item>", start), lower.size());
         const auto block = std::string_view(text).substr(start, end - start);
         const auto lower_block = std::string_view(lower).substr(start, end - start);
-        const std::size_t name_end = start + ITEM_START.size();
-        const char after_name = name_end < text.size() ? text[name_end] : '>';
-        if (std::string_view("> \t\n\f\r").find(after_name) != std::string_view::npos) {
-            items.push_back({xml_tag_text(block, lower_block, "link"),
-                             xml_tag_text(block, lower_block, "image")});
-        }
+        items.push_back(
+            {xml_tag_text(block, lower_block, "link"), xml_tag_text(block, lower_block, "image")});
         start = lower.find(ITEM_START, end);
     }
     return items;

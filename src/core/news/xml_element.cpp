@@ -20,6 +20,7 @@ constexpr std::pair<std::string_view, Vocabulary> NAMESPACES[] = {
     {"purl.org/rss/1.0/modules/", Vocabulary::Other},
     {"purl.org/rss/1.0", Vocabulary::Rss},
     {"my.netscape.com/rdf/simple/0.9", Vocabulary::Rss},
+    {"backend.userland.com/rss2", Vocabulary::Rss},
     {"purl.org/dc/", Vocabulary::DublinCore},
     {"www.w3.org/1999/02/22-rdf-syntax-ns", Vocabulary::Rdf}};
 

@@ -34,7 +34,7 @@ TEST(HtmlText, FindsTheFirstQuotedPicture) {
 
 // A pass that searched the rest anew at each mark would not end within hours.
 TEST(HtmlText, GetsThroughMegabytesOfUnfinishedMarkup) {
-    for (const std::string_view piece : {"<a", "<script", "<img", "&", "<item "}) {
+    for (const std::string_view piece : {"<a", "<script", "<img", "&", "<item ", "<items"}) {
         std::string text;
         while (text.size() < 3'000'000) text += piece;
         text += "</script";

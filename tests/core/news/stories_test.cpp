@@ -145,6 +145,28 @@ TEST(ReadFeed, TakesTheFirstUsablePicture) {
     EXPECT_EQ(stories.at(1).image, "http://b.png");
 }
 
+// RSS 1.0 lists its items in the channel before they come, in an element whose name begins alike.
+TEST(ReadFeed, MatchesEveryRss1ItemToItsRawBlock) {
+    const auto stories = stories_of(R"(<r:RDF xmlns:r="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+        xmlns="http://purl.org/rss/1.0/"><channel><items><r:Seq><r:li r:resource="http://a"/>
+        </r:Seq></items><itemsx/></channel>
+        <item r:about="http://a"><title>A</title><link>http://a</link><image>http://a.png</image>
+        </item><item r:about="http://b"><title>B</title><image>http://b.png</image></item></r:RDF>)");
+    ASSERT_EQ(stories.size(), 2U);
+    EXPECT_EQ(stories[0].image, "http://a.png");
+    EXPECT_EQ(stories[1].image, "http://b.png") << "matched by place";
+}
+
+TEST(ReadFeed, ReadsRss2UnderAPrefix) {
+    const Result<LoadedFeed> feed = read_feed(R"(<r:rss xmlns:r="http://backend.userland.com/rss2"
+        version="2.0"><r:channel><r:link>http://s.test/</r:link><r:item><r:title>A</r:title>
+        <r:link>http://s.test/a</r:link></r:item></r:channel></r:rss>)");
+    ASSERT_TRUE(feed) << feed.error();
+    EXPECT_EQ(feed->home, "http://s.test/");
+    ASSERT_EQ(feed->stories.size(), 1U);
+    EXPECT_EQ(feed->stories[0].link, "http://s.test/a");
+}
+
 TEST(ReadFeed, FillsGapsCutsDescriptionsAndStopsAtSixtyEntries) {
     const auto stories = stories_of(rss("<item><link>file:///C:/a.exe</link></item>" +
                                         repeated("<item><link>http://s.test/</link></item>", 70)));
