@@ -44,6 +44,26 @@ BENCHMARK(parse_large_feed)
     ->Name("News, 5 MiB feed (at most 100 ms)")
     ->Unit(benchmark::kMillisecond);
 
+// One story that is all description, so that the text passes, not the parser, take the time.
+void parse_one_large_story(benchmark::State& state, std::string_view piece) {
+    constexpr std::size_t SIZE = 5 * 1024 * 1024;
+    std::string description;
+    while (description.size() < SIZE) description += piece;
+    const std::string feed = fmt::format(
+        "<rss><channel><item><title>T</title><description><![CDATA[{}]]></description></item>"
+        "</channel></rss>",
+        description);
+    for ([[maybe_unused]] auto iteration : state) {
+        if (read_feed(feed)->stories.size() != 1) return state.SkipWithError("no story");
+    }
+}
+BENCHMARK_CAPTURE(parse_one_large_story, words, "<p>Some <b>words</b> on the caf\u00E9.</p> ")
+    ->Name("News, a story of 5 MiB (at most 100 ms)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parse_one_large_story, ampersands, "&")
+    ->Name("News, a story of 5 MiB of & (at most 100 ms)")
+    ->Unit(benchmark::kMillisecond);
+
 void news_tab_frame(benchmark::State& state) {
     AppScreen screen;
     screen.host.download = [](std::string_view address, std::size_t) -> Result<std::string> {

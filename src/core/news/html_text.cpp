@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t NOWHERE = std::string_view::npos;
 constexpr std::size_t LONGEST_REFERENCE_NAME = 9;
 constexpr std::string_view WORD_BREAKING_TAGS[] = {"br", "p", "/p", "div", "li"};
+constexpr std::string_view BREAK_INITIALS = "bpdl/";
 constexpr std::pair<std::string_view, char32_t> NAMED_CHARACTERS[] = {
     {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
 
@@ -43,39 +44,71 @@ std::string without_tags(std::string_view html) {
     ForwardSearch style_end(lower, "</style");
     // The ">" that ends the tag, or the whole script or style, which `rest` begins.
     const auto tag_end = [&](std::size_t start, std::string_view rest) {
-        const std::size_t closing = rest.starts_with("script")  ? script_end.from(start)
-                                    : rest.starts_with("style") ? style_end.from(start)
-                                                                : NOWHERE;
+        // The first letter spares comparing names at every tag.
+        const std::size_t closing = rest[0] != 's'               ? NOWHERE
+                                    : rest.starts_with("script") ? script_end.from(start)
+                                    : rest.starts_with("style")  ? style_end.from(start)
+                                                                 : NOWHERE;
         const std::size_t from = closing == NOWHERE ? start : closing;
         return last_bracket == NOWHERE || from > last_bracket ? NOWHERE : lower.find('>', from);
     };
 
+    // Text is copied a stretch at a time, from one "<" to the next.
     std::string text;
-    for (std::size_t at = 0; at < html.size(); ++at) {
-        const std::string_view rest = std::string_view(lower).substr(at + 1);
-        const std::size_t end = html[at] == '<' && begins_tag(rest) ? tag_end(at, rest) : NOWHERE;
+    text.reserve(html.size());
+    for (std::size_t at = 0; at < html.size();) {
+        const std::size_t mark = std::min(html.find('<', at), html.size());
+        text.append(html.substr(at, mark - at));
+        if (mark == html.size()) break;
+        const std::string_view rest = std::string_view(lower).substr(mark + 1);
+        const std::size_t end = begins_tag(rest) ? tag_end(mark, rest) : NOWHERE;
         if (end == NOWHERE) {
-            text += html[at];
+            text += '<';
+            at = mark + 1;
             continue;
         }
         const auto is_this_tag = [&](std::string_view name) { return rest.starts_with(name); };
-        if (std::ranges::any_of(WORD_BREAKING_TAGS, is_this_tag)) text += ' ';
-        at = end;
+        if (BREAK_INITIALS.find(rest[0]) != NOWHERE &&
+            std::ranges::any_of(WORD_BREAKING_TAGS, is_this_tag)) {
+            text += ' ';
+        }
+        at = end + 1;
     }
     return text;
 }
 
+// Words are copied whole; only bytes that are not UTF-8 are written anew, as U+FFFD.
 std::string with_single_blanks(std::string_view text) {
     std::string line;
-    bool after_space = false;
+    line.reserve(text.size());
+    std::size_t word = NOWHERE;  // where the word being read began
+    const auto end_word = [&](std::size_t end) {
+        if (word != NOWHERE) line.append(text.substr(word, end - word));
+        word = NOWHERE;
+    };
     for (std::size_t offset = 0; offset < text.size();) {
+        const std::size_t start = offset;
         const char32_t character = next_char(text, offset);
-        const bool is_space = is_white_space(character);
-        if (!is_space && after_space && !line.empty()) line += ' ';
-        if (!is_space) append_char(line, character);
-        after_space = is_space;
+        if (is_white_space(character)) {
+            end_word(start);
+            continue;
+        }
+        if (word == NOWHERE) {
+            if (!line.empty()) line += ' ';
+            word = start;
+        }
+        if (character == REPLACEMENT_CHARACTER && text.substr(start, offset - start) != "\uFFFD") {
+            end_word(start);
+            append_char(line, character);
+            word = offset;
+        }
     }
+    end_word(text.size());
     return line;
+}
+
+bool begins_reference(char c) {
+    return c == '#' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 std::optional<char32_t> referenced_character(std::string_view name) {
@@ -101,25 +134,36 @@ std::string html_to_text(std::string_view html) {
     return with_single_blanks(decode_html_entities(without_tags(html)));
 }
 
+// Copies the text between references in one piece each, since a feed can hold megabytes of "&".
 std::string decode_html_entities(std::string_view text) {
     std::string decoded;
-    for (std::size_t mark = text.find('&'); mark != NOWHERE; mark = text.find('&')) {
-        decoded += text.substr(0, mark);
-        text.remove_prefix(mark + 1);
-        const std::size_t length = text.substr(0, LONGEST_REFERENCE_NAME + 1).find(';');
+    std::size_t copied = 0;  // the end of what `decoded` holds of the text
+    for (std::size_t mark = text.find('&'); mark != NOWHERE; mark = text.find('&', mark + 1)) {
+        const std::string_view name = text.substr(mark + 1, LONGEST_REFERENCE_NAME + 1);
+        if (name.empty() || !begins_reference(name[0])) continue;
+        const std::size_t length = name.find(';');
         const auto character =
-            length == NOWHERE ? std::nullopt : referenced_character(text.substr(0, length));
-        append_char(decoded, character.value_or('&'));
-        if (character) text.remove_prefix(length + 1);
+            length == NOWHERE ? std::nullopt : referenced_character(name.substr(0, length));
+        if (!character) continue;
+        decoded.append(text.substr(copied, mark - copied));
+        append_char(decoded, *character);
+        copied = mark + 1 + length + 1;
+        mark = copied - 1;
     }
-    return decoded.append(text);
+    return decoded.append(text.substr(copied));
 }
 
 std::optional<std::string> first_img_src(std::string_view html) {
-    const std::string lower = to_ascii_lower(html);
+    // Only the tags are lower-cased, since the html can be megabytes of text around them.
+    const auto next_img = [&](std::size_t from) {
+        for (std::size_t at = html.find('<', from); at != NOWHERE; at = html.find('<', at + 1)) {
+            if (equal_ignore_ascii_case(html.substr(at, 4), "<img")) return at;
+        }
+        return NOWHERE;
+    };
     // An "<img" inside a tag that has no src can have none either, so whole tags are stepped over.
-    for (std::size_t start = lower.find("<img"); start != NOWHERE;) {
-        const auto tag = std::string_view(lower).substr(start, lower.find('>', start) - start);
+    for (std::size_t start = next_img(0); start != NOWHERE;) {
+        const std::string tag = to_ascii_lower(html.substr(start, html.find('>', start) - start));
         for (const std::string_view opening : {"src=\"", "src='"}) {
             const std::size_t attribute = tag.find(opening);
             if (attribute == NOWHERE) continue;
@@ -128,7 +172,7 @@ std::optional<std::string> first_img_src(std::string_view html) {
             if (end != NOWHERE)
                 return decode_html_entities(html.substr(start + value, end - value));
         }
-        start = lower.find("<img", start + tag.size());
+        start = next_img(start + tag.size());
     }
     return std::nullopt;
 }

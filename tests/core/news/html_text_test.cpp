@@ -22,6 +22,7 @@ TEST(HtmlText, DropsTagsDecodesReferencesAndCollapsesSpace) {
          "&#xD800; &#x110000; &#; &#-1; &#000000065;"},
         {"&LT; &copy; A&B", "&LT; &copy; A&B"},
         {" \t a&nbsp;\u00A0\n b <i> </i>", "a b"},
+        {"caf\xC3\xA9 \xFFx \xE2\x82 y", "caf\u00E9 \uFFFDx \uFFFD y"},
     };
     for (const auto& c : cases) EXPECT_EQ(html_to_text(c.html), c.text);
 }
