@@ -49,9 +49,9 @@ std::vector<Taps> taps_along(int source_size, int result_size) {
     return all_taps;
 }
 
-void blend_rows(const RgbaPicture& source, const Taps& taps, std::vector<Sum>& row) {
+void blend_rows(PixelView source, const Taps& taps, std::vector<Sum>& row) {
     std::ranges::fill(row, Sum{});
-    const std::uint8_t* pixel = source.pixels.data() + taps.first * row.size() * 4;
+    const std::uint8_t* pixel = source.pixels + taps.first * row.size() * 4;
     for (const float weight : taps.weights) {
         for (Sum& sum : row) {
             const float alpha = weight * pixel[3];
@@ -77,9 +77,14 @@ std::uint8_t to_byte(float value) {
 
 }  // namespace
 
-RgbaPicture resize_picture(const RgbaPicture& source, int width, int height) {
-    if (width <= 0 || height <= 0 || source.pixels.empty()) return {};
-    if (width == source.width && height == source.height) return source;
+RgbaPicture resize_picture(PixelView source, int width, int height) {
+    if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0 || !source.pixels)
+        return {};
+    if (width == source.width && height == source.height) {
+        const std::size_t size =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        return {width, height, {source.pixels, source.pixels + size}};
+    }
 
     RgbaPicture result{width, height, {}};
     result.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <tuple>
 
 #include <fmt/core.h>
@@ -25,14 +26,28 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return hash;
 }
 
-Result<RgbaPicture> decode_to_fit(std::string_view bytes) {
-    Result<RgbaPicture> picture = decode_picture(bytes);
-    if (!picture) return picture;
-    const double factor = std::min(BOX_WIDTH / picture->width, BOX_HEIGHT / picture->height);
+// A feed's picture is shown at most 220 x 165. Anything much larger than a screen is a mistake or
+// an attack, since the decoder holds four bytes a pixel whatever the file's own size.
+constexpr std::int64_t MOST_PIXELS = 4096 * 4096;
+// Beyond this, pictures are decoded one at a time, so that the workers of a load hold one large
+// picture at most and not four.
+constexpr std::int64_t LARGE_PIXELS = 1'000'000;
+std::mutex large_decoding;  // held while a large picture is decoded
+
+constexpr auto fit_in_box = [](PictureSize size) {
+    const double factor = std::min(BOX_WIDTH / size.width, BOX_HEIGHT / size.height);
     const auto scaled = [&](int side) {
         return std::max(1, static_cast<int>(std::lround(side * factor)));
     };
-    return resize_picture(*picture, scaled(picture->width), scaled(picture->height));
+    return PictureSize{scaled(size.width), scaled(size.height)};
+};
+
+Result<RgbaPicture> decode_to_fit(std::string_view bytes) {
+    const Result<PictureSize> size = picture_size(bytes);
+    const std::int64_t pixels = size ? std::int64_t{size->width} * size->height : 0;
+    std::unique_lock lock(large_decoding, std::defer_lock);
+    if (pixels > LARGE_PIXELS && pixels <= MOST_PIXELS) lock.lock();
+    return decode_resized_picture(bytes, MOST_PIXELS, fit_in_box);
 }
 
 // Two workers may store the same file at once, so each goes through a name of its own.

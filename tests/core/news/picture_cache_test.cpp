@@ -35,6 +35,9 @@ TEST(PictureCache, StoresWhatDecodesAndDownloadsOnlyWhatItLacks) {
     const std::string file = "cache/news/e71fa2190541574b.img";
     EXPECT_EQ(load(folder, Error{"offline"}), "offline");
     EXPECT_EQ(load(folder, "<html>"), "the picture's format is not known");
+    // The header is enough to refuse it.
+    EXPECT_EQ(load(folder, bitmap(4097, 4096).substr(0, 54)),
+              "the picture is too large (4097 x 4096)");
     EXPECT_FALSE(home.has("cache"));
 
     EXPECT_EQ(load(folder, bitmap(1000, 500)), "220 x 110");
