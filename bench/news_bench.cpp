@@ -75,8 +75,8 @@ void news_tab_frame(benchmark::State& state) {
         store.news_read.push_back(fmt::format("https://example.com/story/{:06}", 5000 + i));
     NewsState& news = screen.start_on("News", store).news;
     screen.run_until([&] { return news.pictures.size() == 60; });
-    for (auto& [address, texture] : news.pictures)
-        texture = gui::make_texture({220, 165, std::vector<std::uint8_t>(220 * 165 * 4)});
+    for (auto& [address, picture] : news.pictures)
+        picture.texture = gui::make_texture({220, 165, std::vector<std::uint8_t>(220 * 165 * 4)});
     measure_frames(state, screen);
 }
 BENCHMARK(news_tab_frame)->Name("News tab, 60 cards (at most 2 ms)")->Unit(benchmark::kMillisecond);

@@ -85,10 +85,31 @@ protected:
     }
 
     void pass_seconds(std::int64_t seconds) {
-        screen.unix_millis_at_start =
-            (*screen.app->news.loaded_at + seconds) * 1000 - std::llround(screen.now * 1000);
+        pass_seconds_from(*screen.app->news.loaded_at, seconds);
+    }
+
+    void pass_seconds_from(std::int64_t start, std::int64_t seconds) {
+        screen.unix_millis_at_start = (start + seconds) * 1000 - std::llround(screen.now * 1000);
         finish_load();
     }
+
+    void publish_pictures(std::string_view round, int count) {
+        std::string items;
+        for (int i = 0; i < count; ++i) {
+            const std::string address = fmt::format("http://p.test/{}/{}", round, i);
+            site->put(address, flag);
+            items += fmt::format("<item><title>T</title><image>{}</image></item>", address);
+        }
+        publish(items);
+    }
+
+    std::size_t loaded_pictures() const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            screen.app->news.pictures,
+            [](const auto& entry) { return entry.second.texture != nullptr; }));
+    }
+
+    const std::string flag = *platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "pictures/flag.png");
 
     std::shared_ptr<Site> site = std::make_shared<Site>();
     AppScreen screen;
@@ -126,9 +147,9 @@ TEST_F(News, StoriesAreShownFilteredOpenedAndMarkedRead) {
     EXPECT_EQ(screen.opened.back(), "http://home.test/");
 }
 
-TEST_F(News, RefreshesAfterHalfAnHourAndKeepsTheStoriesWhenThatFails) {
+TEST_F(News, RefreshesAfterHalfAnHourAndTriesAFailedFeedAgainAsOften) {
     publish("<item><title>Old</title></item>");
-    open_tab();
+    NewsState& news = open_tab();
     site->put(FEED, "<html/>");
     pass_seconds(1800);
     screen.click("Log");
@@ -140,8 +161,17 @@ TEST_F(News, RefreshesAfterHalfAnHourAndKeepsTheStoriesWhenThatFails) {
     const std::string error = "This is not a feed I can read (it is a web page).";
     EXPECT_TRUE(screen.shows(error) && screen.shows("Old") &&
                 screen.logged("News: Mine: " + error));
-    pass_seconds(9000);
-    EXPECT_EQ(site->requests(FEED), 2) << "no timed refresh after a failure";
+    const std::int64_t failed = *news.answered_at;
+    pass_seconds_from(failed, 1800);
+    EXPECT_EQ(site->requests(FEED), 2);
+    pass_seconds_from(failed, 1801);
+    EXPECT_EQ(site->requests(FEED), 3) << "a failed feed is tried again";
+    EXPECT_TRUE(screen.shows(error) && screen.shows("Old"));
+
+    publish("<item><title>New</title></item>");
+    pass_seconds_from(*news.answered_at, 1801);
+    EXPECT_EQ(site->requests(FEED), 4);
+    EXPECT_TRUE(screen.shows("New") && !screen.shows(error));
 }
 
 TEST_F(News, AFeedPickedDuringALoadWaitsForItAndNeverShowsItsStories) {
@@ -165,7 +195,6 @@ TEST_F(News, AFeedPickedDuringALoadWaitsForItAndNeverShowsItsStories) {
 }
 
 TEST_F(News, ReloadAsksAgainForThePicturesThatFailed) {
-    const std::string flag = *platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "pictures/flag.png");
     publish_pictures(6);
     site->put("http://p.test/5", flag);
     NewsState& news = open_tab();
@@ -179,7 +208,7 @@ TEST_F(News, ReloadAsksAgainForThePicturesThatFailed) {
     site->put("http://p.test/0", flag);
     screen.click("Reload");
     screen.run_until(
-        [&] { return news.pictures["http://p.test/0"] && news.picture_failures == 4; });
+        [&] { return news.pictures["http://p.test/0"].texture && news.picture_failures == 4; });
     EXPECT_EQ(site->requests("http://p.test/"), 11);
 }
 
@@ -195,6 +224,62 @@ TEST_F(News, ANewLoadStopsThePictureWorkersButTakesWhatTheyHadBegun) {
     EXPECT_EQ(news.pictures.size(), 4U);
     EXPECT_TRUE(screen.logged("News: removed feed Mine") && screen.shows("CBS News"));
     EXPECT_TRUE(screen.saved_store().news_custom.empty());
+}
+
+TEST_F(News, PicturesOfALoadLeftUnfinishedComeWhenTheFeedIsShownAgain) {
+    publish_pictures("a", 12);
+    site->hold("http://p.test/");
+    NewsState& news = open_tab();
+    screen.run_until([&] { return site->requests("http://p.test/") == 4; });
+    screen.click("feed");
+    screen.click("BBC Sport");
+    finish_load();
+    site->hold("");
+    screen.click("feed");
+    screen.click("Mine");
+    finish_load();
+    screen.run_until([&] { return loaded_pictures() == 12; });
+    EXPECT_TRUE(news.requested.empty());
+}
+
+TEST_F(News, APictureOfTwoStoriesIsFetchedOnceAndNoFailureGreysIt) {
+    site->put("http://p.test/1", flag);
+    publish(R"(<item><title>A</title><image>http://p.test/1</image></item>
+        <item><title>B</title><image>http://p.test/1</image></item>)");
+    NewsState& news = open_tab();
+    screen.run_until([&] { return loaded_pictures() == 1; });
+    EXPECT_EQ(site->requests("http://p.test/"), 1);
+
+    news.channel.sender.send(PictureLoaded{"http://p.test/1", Error{"Not found."}});
+    screen.advance(0.1);
+    EXPECT_EQ(news.picture_failures, 1U);
+    EXPECT_TRUE(news.pictures["http://p.test/1"].texture);
+}
+
+// Stories whose pictures are new at every refresh, for days.
+TEST_F(News, KeepsTheShownPicturesAndTheLatestOthersUpToABound) {
+    constexpr int ROUNDS = 25;
+    constexpr int STORIES = 10;
+    publish_pictures("0", STORIES);
+    NewsState& news = open_tab();
+    screen.run_until([&] { return loaded_pictures() == STORIES; });
+    for (int round = 1; round < ROUNDS; ++round) {
+        publish_pictures(std::to_string(round), STORIES);
+        pass_seconds(1801);
+        screen.run_until([&] { return news.requested.empty(); });
+        ASSERT_EQ(loaded_pictures(), std::min<std::size_t>(200, (round + 1) * STORIES));
+    }
+    EXPECT_FALSE(news.pictures.contains("http://p.test/0/0"));
+    EXPECT_TRUE(news.pictures.contains("http://p.test/24/9") &&
+                news.pictures.contains("http://p.test/5/0"));
+
+    publish_pictures("0", STORIES);
+    pass_seconds(1801);
+    screen.run_until([&] { return loaded_pictures() == 200 && news.requested.empty(); });
+    for (int i = 0; i < STORIES; ++i) {
+        EXPECT_TRUE(news.pictures[fmt::format("http://p.test/0/{}", i)].texture);
+        EXPECT_EQ(site->requests(fmt::format("http://p.test/0/{}", i)), 1) << "from the cache";
+    }
 }
 
 TEST_F(News, AddFeedRefusesWithAReasonAndSelectsWhatItAccepts) {

@@ -1,5 +1,8 @@
 #include "app/news/news_actions.h"
 
+#include <algorithm>
+#include <set>
+
 #include <fmt/core.h>
 
 #include "base/text.h"
@@ -14,6 +17,8 @@ namespace {
 
 constexpr std::int64_t REFRESH_SECONDS = 30 * 60;
 constexpr std::uint32_t LOGGED_PICTURE_FAILURES = 3;
+// Textures in all. Each is at most 220 x 165, 145 KB, in memory and again in the renderer.
+constexpr std::size_t MOST_KEPT_PICTURES = 200;
 
 NewsJob current_job(const App& app) {
     const NewsState& news = app.news;
@@ -21,12 +26,12 @@ NewsJob current_job(const App& app) {
             news.load_generation};
 }
 
+// The error of a failed load is left to the caller: a timed refresh keeps it until one succeeds.
 void start_feed_load(App& app, const std::string& url) {
     NewsState& news = app.news;
     ++*news.load_generation;
     news.current_url = url;
     news.loading = true;
-    news.error.reset();
     news.picture_failures = 0;
     if (!std::exchange(news.purge_started, true)) {
         platform::start_worker([folder = picture_cache_folder(), now = app.host.unix_millis()] {
@@ -36,41 +41,78 @@ void start_feed_load(App& app, const std::string& url) {
     start_feed_fetch(current_job(app), url);
 }
 
-void request_pictures(App& app, const LoadedFeed& feed) {
-    std::set<std::string>& requested = app.news.requested;
+// Each address once, also when two stories share it, and again if the load that asked for it was
+// left before its picture came.
+void request_pictures(App& app) {
+    NewsState& news = app.news;
+    if (!news.loaded) return;
+    const std::uint64_t generation = *news.load_generation;
+    std::erase_if(news.requested, [&](const auto& asked) { return asked.second != generation; });
     std::vector<std::string> addresses;
-    for (const Story& story : feed.stories) {
-        if (story.image && !requested.contains(*story.image)) addresses.push_back(*story.image);
+    for (const Story& story : news.loaded->stories) {
+        if (!story.image) continue;
+        if (const auto kept = news.pictures.find(*story.image); kept != news.pictures.end()) {
+            kept->second.used = ++news.picture_uses;
+        } else if (news.requested.emplace(*story.image, generation).second) {
+            addresses.push_back(*story.image);
+        }
     }
     if (addresses.empty()) return;
-    requested.insert(addresses.begin(), addresses.end());
     start_picture_workers(current_job(app), std::move(addresses), picture_cache_folder());
+}
+
+// The oldest go first, but never one of the stories shown.
+void drop_old_pictures(NewsState& news) {
+    if (news.pictures.size() <= MOST_KEPT_PICTURES) return;
+    std::set<std::string_view> shown;
+    if (news.loaded) {
+        for (const Story& story : news.loaded->stories) {
+            if (story.image) shown.insert(*story.image);
+        }
+    }
+    std::vector<std::map<std::string, StoryPicture>::iterator> others;
+    for (auto entry = news.pictures.begin(); entry != news.pictures.end(); ++entry) {
+        if (!shown.contains(entry->first)) others.push_back(entry);
+    }
+    std::ranges::sort(others, {}, [](const auto& entry) { return entry->second.used; });
+    const std::size_t excess = news.pictures.size() - MOST_KEPT_PICTURES;
+    for (std::size_t i = 0; i < std::min(excess, others.size()); ++i)
+        news.pictures.erase(others[i]);
 }
 
 void take_in(App& app, FeedLoaded& message) {
     NewsState& news = app.news;
     if (message.generation != *news.load_generation) return;
     news.loading = false;
+    news.answered_at = app.host.unix_seconds();
     const std::vector<FeedEntry> feeds = feed_list(app.store);
     const FeedEntry* feed = find_feed(feeds, news.current_url);
     const std::string& name = feed ? feed->name : news.current_url;
     if (!message.result) {
         log_push(app.log, fmt::format("News: {}: {}", name, message.result.error()));
         news.error = message.result.error();
-        return;
+    } else {
+        log_push(app.log,
+                 fmt::format("News: {} stories from {}", message.result->stories.size(), name));
+        news.loaded = std::move(*message.result);
+        news.loaded_at = news.answered_at;
+        news.error.reset();
     }
-    log_push(app.log,
-             fmt::format("News: {} stories from {}", message.result->stories.size(), name));
-    news.loaded = std::move(*message.result);
-    news.loaded_at = app.host.unix_seconds();
-    request_pictures(app, *news.loaded);
+    // Also after a failure, since the pictures of the stories kept may have been left unfinished.
+    request_pictures(app);
 }
 
+// A failure never greys a picture that came before: it may come from another story's request.
 void take_in(App& app, PictureLoaded& message) {
+    NewsState& news = app.news;
     auto& [address, result] = message;
-    if (!result && ++app.news.picture_failures <= LOGGED_PICTURE_FAILURES)
+    news.requested.erase(address);
+    if (!result && ++news.picture_failures <= LOGGED_PICTURE_FAILURES)
         log_push(app.log, fmt::format("News: picture {}: {}", address, result.error()));
-    app.news.pictures[address] = result ? gui::make_texture(std::move(*result)) : nullptr;
+    StoryPicture& picture = news.pictures[address];
+    if (result) picture.texture = gui::make_texture(std::move(*result));
+    picture.used = ++news.picture_uses;
+    drop_old_pictures(news);
 }
 
 // The address is a stranger's. With white space in front the shell would take it for a path, and a
@@ -93,16 +135,19 @@ void start_load_if_due(App& app, const FeedEntry& feed) {
     if (feed.url != news.current_url) {
         news.loaded.reset();
         news.loaded_at.reset();
+        news.answered_at.reset();
+        news.error.reset();
         start_feed_load(app, feed.url);
-    } else if (news.loaded_at && !news.error &&
-               app.host.unix_seconds() - *news.loaded_at > REFRESH_SECONDS) {
+    } else if (news.answered_at && app.host.unix_seconds() - *news.answered_at > REFRESH_SECONDS) {
+        // A failed one too: the network may be back after a sleep.
         start_feed_load(app, feed.url);
     }
 }
 
 void reload_feed(App& app, const FeedEntry& feed) {
-    std::erase_if(app.news.requested,
-                  [&](const std::string& address) { return !story_texture(app.news, address); });
+    app.news.error.reset();
+    // Failed pictures are asked for again when the stories arrive.
+    std::erase_if(app.news.pictures, [](const auto& entry) { return !entry.second.texture; });
     start_feed_load(app, feed.url);
 }
 
@@ -147,7 +192,7 @@ void open_story(App& app, const Story& story) {
 
 gui::Texture story_texture(const NewsState& news, const std::string& address) {
     const auto found = news.pictures.find(address);
-    return found == news.pictures.end() ? nullptr : found->second;
+    return found == news.pictures.end() ? nullptr : found->second.texture;
 }
 
 }  // namespace kestil

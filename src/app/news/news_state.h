@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "base/channel.h"
@@ -19,6 +18,11 @@ struct AddFeedDialog {
     std::string message;  // why the last OK was refused
 };
 
+struct StoryPicture {
+    gui::Texture texture;  // null when it failed
+    std::uint64_t used = 0;
+};
+
 // Workers reach it only through the channel and `load_generation`.
 struct NewsState {
     Channel<NewsMsg> channel = make_channel<NewsMsg>();
@@ -30,12 +34,18 @@ struct NewsState {
     std::string current_url;
     bool loading = false;
     std::optional<LoadedFeed> loaded;
-    std::optional<std::int64_t> loaded_at;  // Unix seconds
+    std::optional<std::int64_t> loaded_at;    // Unix seconds
+    std::optional<std::int64_t> answered_at;  // when the last load ended, well or not
+    // Of the last load that failed. It stays while the feed is tried again.
     std::optional<std::string> error;
 
-    // By address, for the whole run. A picture that failed has a null texture.
-    std::map<std::string, gui::Texture> pictures;
-    std::set<std::string> requested;
+    // By address. Those of the current stories stay; of the others, the most recently used are
+    // kept up to a bound, and one dropped is read from the picture cache when it is needed again.
+    std::map<std::string, StoryPicture> pictures;
+    std::uint64_t picture_uses = 0;  // counts, to tell which pictures were used last
+    // Addresses handed to picture workers and not yet answered, with the load that asked for them.
+    // The workers of an older load stop, so theirs are asked for again with the next stories.
+    std::map<std::string, std::uint64_t> requested;
     std::uint32_t picture_failures = 0;  // since the last load started
 
     std::string filter;
