@@ -8,54 +8,15 @@ import subprocess
 import threading
 import time
 from email.utils import formatdate
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import pytest
-from harness import wait_until
+from harness import Site, page, trusted_tls, wait_until
 from PIL import Image
 
 FEED_LIMIT = 5 * 1024 * 1024
 UNREAD, READ = (20, 50, 110), (110, 110, 110)
 PICTURES = {"JPEG": (200, 30, 30), "WEBP": (30, 160, 30), "PNG": (30, 30, 200)}
 HEADLINES = ["Harbour bridge opens", "Café über naïve Ελλάδα", "Comet passes tonight"]
-
-
-class Handler(BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.server.asked.append(self.path)
-        try:
-            self.server.pages[self.path](self)
-        except ConnectionError:
-            pass
-
-    def log_message(self, *_):
-        pass
-
-
-class Site(ThreadingHTTPServer):
-    def __init__(self, tls=None):
-        super().__init__(("127.0.0.1", 0), Handler)
-        if tls:
-            self.socket = tls.wrap_socket(self.socket, server_side=True)
-        self.root = f"{'https' if tls else 'http'}://127.0.0.1:{self.server_port}"
-        self.pages = {}
-        self.asked = []
-        threading.Thread(target=self.serve_forever, daemon=True).start()
-
-    def __exit__(self, *_):
-        self.shutdown()
-        self.server_close()
-
-
-def page(body=b"", status=200, **headers):
-    def answer(request):
-        request.send_response(status)
-        for name, value in {"Content_Length": len(body), **headers}.items():
-            request.send_header(name.replace("_", "-"), value)
-        request.end_headers()
-        request.wfile.write(body)
-
-    return answer
 
 
 def trickle(request):
@@ -193,3 +154,70 @@ def test_every_failure_is_told_and_keeps_the_old_stories(kestil, site, tmp_path)
     kestil.wait_for_log("The download was interrupted: the server took too long", timeout=60)
     panel.find("the server took too long")
     panel.find(HEADLINES[2])
+
+
+@pytest.fixture
+def trusted(kestil, tmp_path):
+    tls, key = trusted_tls(kestil.desktop, tmp_path)
+    yield tls
+    kestil.desktop.run("reg", "delete", key, "/f").wait()
+
+
+def test_a_feed_over_https_loads_when_its_authority_is_trusted(kestil, site, trusted):
+    with Site(trusted) as secure:
+        secure.pages["/feed"] = site.pages["/feed"]
+        panel = show_news(kestil, store_with(f"{secure.root}/feed"))
+        kestil.wait_for_log("News: 3 stories from Gazette")
+        panel.find(HEADLINES[0])
+        wait_for_pictures(panel)
+        assert secure.asked == ["/feed"]
+
+
+HUGE_SIDE = 7000
+HUGE_STORIES = 60
+MOST_GROWTH = 150 * 1024 * 1024
+
+
+class PeakMemory:
+    """The most that a process held while this was open, read every few milliseconds."""
+
+    def __init__(self, process):
+        self.process = process
+        self.peak = process.resident_bytes()
+        self._done = threading.Event()
+        self._thread = threading.Thread(target=self._watch)
+
+    def _watch(self):
+        while not self._done.wait(0.005):
+            self.peak = max(self.peak, self.process.resident_bytes())
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *_):
+        self._done.set()
+        self._thread.join()
+
+
+def test_huge_pictures_are_refused_and_memory_stays_bounded(kestil, site):
+    huge = io.BytesIO()
+    Image.new("RGB", (HUGE_SIDE, HUGE_SIDE), (200, 30, 30)).save(huge, "PNG")
+    items = ""
+    for n in range(HUGE_STORIES):
+        site.pages[f"/huge/{n}"] = page(huge.getvalue())
+        picture = f"<enclosure url='{site.root}/huge/{n}'/>"
+        items += f"<item><title>Huge story {n}</title>{picture}</item>"
+    site.pages["/huge"] = page(f"<rss><channel>{items}</channel></rss>".encode())
+
+    panel = kestil.start(store=store_with(f"{site.root}/huge"))
+    before = kestil.process.resident_bytes()
+    with PeakMemory(kestil.process) as memory:
+        kestil.click_header("News")
+        panel.find("Huge story 0")
+        asked = lambda: sum(path.startswith("/huge/") for path in site.asked) == HUGE_STORIES
+        wait_until(asked, "every picture to be asked for", timeout=120)
+        panel.find(f"{HUGE_STORIES} stories, updated")
+        growth = memory.peak - before
+        assert growth <= MOST_GROWTH, f"{growth / 2**20:.0f} MB more than before the load"
+    kestil.wait_for_log(f"the picture is too large ({HUGE_SIDE} x {HUGE_SIDE})", count=3)

@@ -5,6 +5,7 @@ from .kestil import Kestil
 from .linux import LinuxDesktop
 from .rect import Rect
 from .waiting import wait_until
+from .web import Site, page, trusted_tls
 from .window import Window
 
 __all__ = [
@@ -14,7 +15,10 @@ __all__ = [
     "LinuxDesktop",
     "Process",
     "Rect",
+    "Site",
     "Window",
     "built_program",
+    "page",
+    "trusted_tls",
     "wait_until",
 ]
