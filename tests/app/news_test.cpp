@@ -258,8 +258,9 @@ TEST_F(News, APictureOfTwoStoriesIsFetchedOnceAndNoFailureGreysIt) {
 
 // Stories whose pictures are new at every refresh, for days.
 TEST_F(News, KeepsTheShownPicturesAndTheLatestOthersUpToABound) {
-    constexpr int ROUNDS = 25;
+    constexpr std::size_t BOUND = NewsState::MOST_KEPT_PICTURES;
     constexpr int STORIES = 10;
+    constexpr int ROUNDS = BOUND / STORIES + 3;
     publish_pictures("0", STORIES);
     NewsState& news = open_tab();
     screen.run_until([&] { return loaded_pictures() == STORIES; });
@@ -267,15 +268,16 @@ TEST_F(News, KeepsTheShownPicturesAndTheLatestOthersUpToABound) {
         publish_pictures(std::to_string(round), STORIES);
         pass_seconds(1801);
         screen.run_until([&] { return news.requested.empty(); });
-        ASSERT_EQ(loaded_pictures(), std::min<std::size_t>(200, (round + 1) * STORIES));
+        ASSERT_EQ(loaded_pictures(), std::min<std::size_t>(BOUND, (round + 1) * STORIES));
     }
-    EXPECT_FALSE(news.pictures.contains("http://p.test/0/0"));
-    EXPECT_TRUE(news.pictures.contains("http://p.test/24/9") &&
-                news.pictures.contains("http://p.test/5/0"));
+    EXPECT_FALSE(news.pictures.contains("http://p.test/0/0") ||
+                 news.pictures.contains("http://p.test/2/9"));
+    EXPECT_TRUE(news.pictures.contains("http://p.test/3/0") &&
+                news.pictures.contains(fmt::format("http://p.test/{}/9", ROUNDS - 1)));
 
     publish_pictures("0", STORIES);
     pass_seconds(1801);
-    screen.run_until([&] { return loaded_pictures() == 200 && news.requested.empty(); });
+    screen.run_until([&] { return loaded_pictures() == BOUND && news.requested.empty(); });
     for (int i = 0; i < STORIES; ++i) {
         EXPECT_TRUE(news.pictures[fmt::format("http://p.test/0/{}", i)].texture);
         EXPECT_EQ(site->requests(fmt::format("http://p.test/0/{}", i)), 1) << "from the cache";

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::int64_t REFRESH_SECONDS = 30 * 60;
 constexpr std::uint32_t LOGGED_PICTURE_FAILURES = 3;
-// Textures in all. Each is at most 220 x 165, 145 KB, in memory and again in the renderer.
-constexpr std::size_t MOST_KEPT_PICTURES = 200;
 
 NewsJob current_job(const App& app) {
     const NewsState& news = app.news;
@@ -63,7 +61,7 @@ void request_pictures(App& app) {
 
 // The oldest go first, but never one of the stories shown.
 void drop_old_pictures(NewsState& news) {
-    if (news.pictures.size() <= MOST_KEPT_PICTURES) return;
+    if (news.pictures.size() <= NewsState::MOST_KEPT_PICTURES) return;
     std::set<std::string_view> shown;
     if (news.loaded) {
         for (const Story& story : news.loaded->stories) {
@@ -75,7 +73,7 @@ void drop_old_pictures(NewsState& news) {
         if (!shown.contains(entry->first)) others.push_back(entry);
     }
     std::ranges::sort(others, {}, [](const auto& entry) { return entry->second.used; });
-    const std::size_t excess = news.pictures.size() - MOST_KEPT_PICTURES;
+    const std::size_t excess = news.pictures.size() - NewsState::MOST_KEPT_PICTURES;
     for (std::size_t i = 0; i < std::min(excess, others.size()); ++i)
         news.pictures.erase(others[i]);
 }

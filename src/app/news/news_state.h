@@ -42,6 +42,9 @@ struct NewsState {
     // By address. Those of the current stories stay; of the others, the most recently used are
     // kept up to a bound, and one dropped is read from the picture cache when it is needed again.
     std::map<std::string, StoryPicture> pictures;
+    // The stories of one feed and as many again. A texture is at most 220 x 165, 145 KB, and is
+    // held once here and once by the renderer.
+    static constexpr std::size_t MOST_KEPT_PICTURES = 120;
     std::uint64_t picture_uses = 0;  // counts, to tell which pictures were used last
     // Addresses handed to picture workers and not yet answered, with the load that asked for them.
     // The workers of an older load stop, so theirs are asked for again with the next stories.

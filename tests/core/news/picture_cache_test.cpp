@@ -19,7 +19,8 @@ std::string bitmap(int width, int height) {
     for (const int field : {0, 0, 54, 40, width, height, 0x180001, 0, 0, 0, 0, 0, 0}) {
         for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(field >> shift);
     }
-    return bytes.append(static_cast<std::size_t>((width * 3 + 3) / 4 * 4 * height), '\0');
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    return bytes.append(row * static_cast<std::size_t>(height), '\0');
 }
 
 // The picture's size, or the error, when a download of `abc` would give `served`.
@@ -57,6 +58,7 @@ TEST(PictureCache, WorkersThatStoreOneFileAtOnceLeaveOneWholeFile) {
     for (int i = 1; i <= 8; ++i) pictures.push_back(bitmap(40 * i, 100));
     {
         std::vector<std::jthread> workers;
+        workers.reserve(pictures.size());
         for (const std::string& picture : pictures)
             workers.emplace_back([&] { load(folder.path(), picture); });
     }
