@@ -67,7 +67,10 @@ std::string without_tags(std::string_view html) {
             at = mark + 1;
             continue;
         }
-        const auto is_this_tag = [&](std::string_view name) { return rest.starts_with(name); };
+        // Compared by hand: the names are short, and a call to compare them costs more.
+        const auto is_this_tag = [&](std::string_view name) {
+            return rest.size() >= name.size() && std::equal(name.begin(), name.end(), rest.begin());
+        };
         if (BREAK_INITIALS.find(rest[0]) != NOWHERE &&
             std::ranges::any_of(WORD_BREAKING_TAGS, is_this_tag)) {
             text += ' ';
@@ -89,7 +92,10 @@ std::string with_single_blanks(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size();) {
         const std::size_t start = offset;
         const char32_t character = next_char(text, offset);
-        if (is_white_space(character)) {
+        const bool is_space = character < 0x80
+                                  ? character == ' ' || (character >= '\t' && character <= '\r')
+                                  : is_white_space(character);
+        if (is_space) {
             end_word(start);
             continue;
         }
@@ -156,8 +162,8 @@ std::string decode_html_entities(std::string_view text) {
 std::optional<std::string> first_img_src(std::string_view html) {
     // Only the tags are lower-cased, since the html can be megabytes of text around them.
     const auto next_img = [&](std::size_t from) {
-        for (std::size_t at = html.find('<', from); at != NOWHERE; at = html.find('<', at + 1)) {
-            if (equal_ignore_ascii_case(html.substr(at, 4), "<img")) return at;
+        for (std::size_t at = from; at + 4 <= html.size(); ++at) {
+            if (html[at] == '<' && equal_ignore_ascii_case(html.substr(at, 4), "<img")) return at;
         }
         return NOWHERE;
     };
