@@ -89,8 +89,12 @@ protected:
     }
 
     void pass_seconds_from(std::int64_t start, std::int64_t seconds) {
-        screen.unix_millis_at_start = (start + seconds) * 1000 - std::llround(screen.now * 1000);
+        set_clock(start + seconds);
         finish_load();
+    }
+
+    void set_clock(std::int64_t unix_seconds) {
+        screen.unix_millis_at_start = unix_seconds * 1000 - std::llround(screen.now * 1000);
     }
 
     void publish_pictures(std::string_view round, int count) {
@@ -164,8 +168,13 @@ TEST_F(News, RefreshesAfterHalfAnHourAndTriesAFailedFeedAgainAsOften) {
     const std::int64_t failed = *news.answered_at;
     pass_seconds_from(failed, 1800);
     EXPECT_EQ(site->requests(FEED), 2);
-    pass_seconds_from(failed, 1801);
-    EXPECT_EQ(site->requests(FEED), 3) << "a failed feed is tried again";
+    site->hold(FEED);
+    set_clock(failed + 1801);
+    screen.run_until([&] { return site->requests(FEED) == 3; });
+    screen.frame();
+    EXPECT_TRUE(news.loading && screen.shows(error) && screen.shows("Old")) << "while it is tried";
+    site->hold("");
+    finish_load();
     EXPECT_TRUE(screen.shows(error) && screen.shows("Old"));
 
     publish("<item><title>New</title></item>");

@@ -61,8 +61,9 @@ ToolbarClicks news_toolbar(Ui& ui, NewsState& news, std::span<const FeedEntry> f
 
 std::string status_text(App& app) {
     const NewsState& news = app.news;
-    if (news.loading) return "Loading...";
+    // A failed feed that is tried again keeps its error in view until a load succeeds.
     if (news.error) return *news.error;
+    if (news.loading) return "Loading...";
     if (!news.loaded || !news.loaded_at) return {};
     const DateTime time = local_time(app, *news.loaded_at);
     return fmt::format("{} stories, updated {}", news.loaded->stories.size(),
