@@ -54,10 +54,6 @@ std::optional<char32_t> decode_multibyte(std::string_view text, std::size_t& off
     return character;
 }
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 utf8proc_category_t category(char32_t character) {
     return utf8proc_category(static_cast<utf8proc_int32_t>(character));
 }

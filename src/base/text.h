@@ -51,6 +51,9 @@ std::string_view trim_end(std::string_view text);
 
 // Full Unicode lower-casing: one character can become several.
 std::string to_lower(std::string_view text);
+inline char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string to_ascii_lower(std::string_view text);
 bool equal_ignore_ascii_case(std::string_view a, std::string_view b);
 bool less_ignore_case(std::string_view a, std::string_view b);

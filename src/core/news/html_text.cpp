@@ -16,41 +16,58 @@ constexpr std::string_view BREAK_INITIALS = "bpdl/";
 constexpr std::pair<std::string_view, char32_t> NAMED_CHARACTERS[] = {
     {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
 
-// Looks for one needle from ever later places, without searching any stretch twice.
+// Whether `text` begins with `word`, which is in lower case, ignoring the case of ASCII letters.
+// Tags are short and many, so the text is compared in place rather than lower-cased whole.
+bool begins_with_word(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (ascii_lower(text[i]) != word[i]) return false;
+    }
+    return true;
+}
+
+// Looks for one closing tag, in any case, from ever later places, without searching any stretch
+// twice.
 class ForwardSearch {
 public:
-    ForwardSearch(std::string_view text, std::string_view needle) : text_(text), needle_(needle) {}
+    ForwardSearch(std::string_view text, std::string_view tag) : text_(text), tag_(tag) {}
 
     std::size_t from(std::size_t offset) {
-        if (!found_ || *found_ < offset) found_ = text_.find(needle_, offset);
+        if (found_ && *found_ >= offset) return *found_;
+        found_ = text_.find('<', offset);
+        while (*found_ != NOWHERE && !begins_with_word(text_.substr(*found_), tag_))
+            found_ = text_.find('<', *found_ + 1);
         return *found_;
     }
 
 private:
     std::string_view text_;
-    std::string_view needle_;
+    std::string_view tag_;
     std::optional<std::size_t> found_;
 };
 
 bool begins_tag(std::string_view rest) {
-    return !rest.empty() &&
-           ((rest[0] >= 'a' && rest[0] <= 'z') || rest[0] == '!' || rest[0] == '/');
+    if (rest.empty()) return false;
+    const char first = ascii_lower(rest[0]);
+    return (first >= 'a' && first <= 'z') || first == '!' || first == '/';
 }
 
 std::string without_tags(std::string_view html) {
-    const std::string lower = to_ascii_lower(html);
-    const std::size_t last_bracket = lower.rfind('>');
-    ForwardSearch script_end(lower, "</script");
-    ForwardSearch style_end(lower, "</style");
+    const std::size_t last_bracket = html.rfind('>');
+    ForwardSearch script_end(html, "</script");
+    ForwardSearch style_end(html, "</style");
     // The ">" that ends the tag, or the whole script or style, which `rest` begins.
     const auto tag_end = [&](std::size_t start, std::string_view rest) {
         // The first letter spares comparing names at every tag.
-        const std::size_t closing = rest[0] != 's'               ? NOWHERE
-                                    : rest.starts_with("script") ? script_end.from(start)
-                                    : rest.starts_with("style")  ? style_end.from(start)
-                                                                 : NOWHERE;
+        const std::size_t closing = ascii_lower(rest[0]) != 's'        ? NOWHERE
+                                    : begins_with_word(rest, "script") ? script_end.from(start)
+                                    : begins_with_word(rest, "style")  ? style_end.from(start)
+                                                                       : NOWHERE;
         const std::size_t from = closing == NOWHERE ? start : closing;
-        return last_bracket == NOWHERE || from > last_bracket ? NOWHERE : lower.find('>', from);
+        return last_bracket == NOWHERE || from > last_bracket ? NOWHERE : html.find('>', from);
+    };
+    const auto is_this_tag = [](std::string_view rest) {
+        return [rest](std::string_view name) { return begins_with_word(rest, name); };
     };
 
     // Text is copied a stretch at a time, from one "<" to the next.
@@ -60,19 +77,15 @@ std::string without_tags(std::string_view html) {
         const std::size_t mark = std::min(html.find('<', at), html.size());
         text.append(html.substr(at, mark - at));
         if (mark == html.size()) break;
-        const std::string_view rest = std::string_view(lower).substr(mark + 1);
+        const std::string_view rest = html.substr(mark + 1);
         const std::size_t end = begins_tag(rest) ? tag_end(mark, rest) : NOWHERE;
         if (end == NOWHERE) {
             text += '<';
             at = mark + 1;
             continue;
         }
-        // Compared by hand: the names are short, and a call to compare them costs more.
-        const auto is_this_tag = [&](std::string_view name) {
-            return rest.size() >= name.size() && std::equal(name.begin(), name.end(), rest.begin());
-        };
-        if (BREAK_INITIALS.find(rest[0]) != NOWHERE &&
-            std::ranges::any_of(WORD_BREAKING_TAGS, is_this_tag)) {
+        if (BREAK_INITIALS.find(ascii_lower(rest[0])) != NOWHERE &&
+            std::ranges::any_of(WORD_BREAKING_TAGS, is_this_tag(rest))) {
             text += ' ';
         }
         at = end + 1;
