@@ -78,7 +78,8 @@ Result<PictureSize> stb_size(std::string_view bytes) {
                                &channels)) {
         return STB_DAMAGED;
     }
-    // A BMP stored from the top has a negative height.
+    // A BMP stored from the top has a negative height, and the lowest int has no positive twin.
+    if (height == std::numeric_limits<int>::min()) return STB_DAMAGED;
     return PictureSize{width, std::abs(height)};
 }
 

@@ -63,6 +63,11 @@ TEST(Picture, RefusesAHugeSizeBeforeDecoding) {
     std::string gif = sample("flag.gif");
     gif.replace(6, 4, words({8000 << 16 | 8000}));
     EXPECT_EQ(decode_picture(gif).error(), "the picture is too large (8000 x 8000)");
+
+    // Stored from the top, with a height that no int can turn positive.
+    const std::string bmp =
+        "BM" + words({0, 0, 54, 40, 16, 0x8000'0000, 0x18'0001, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(decode_picture(bmp).error(), "the picture is damaged or of an unknown kind");
 }
 
 TEST(Picture, SurvivesFilesCutShort) {
