@@ -15,7 +15,7 @@ namespace kestil {
 using IniSection = std::map<std::string, std::string, std::less<>>;
 
 // Everything under the headers of that name, in any letter case. Of equal keys the last one counts.
-// Bytes that are not UTF-8 are read as Latin-1.
+// A line that is not UTF-8 is read as Latin-1.
 IniSection read_ini_section(std::string_view bytes, std::string_view name);
 
 // A decimal number that may have a sign and blanks around it; none when it does not fit `T`.

@@ -166,7 +166,15 @@ std::string utf8_lossy(std::string_view bytes) {
 }
 
 std::string utf8_or_latin1(std::string_view bytes) {
-    return is_utf8(bytes) ? std::string(bytes) : from_latin1(bytes);
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size() - 1) + 1;
+        const std::string_view line = bytes.substr(0, end);
+        text += is_utf8(line) ? std::string(line) : from_latin1(line);
+        bytes.remove_prefix(end);
+    }
+    return text;
 }
 
 std::string from_latin1(std::string_view bytes) {

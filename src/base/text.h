@@ -35,6 +35,8 @@ std::string_view first_chars(std::string_view text, std::size_t count);
 
 bool is_utf8(std::string_view bytes);
 std::string utf8_lossy(std::string_view bytes);
+// Line by line: a line that is not UTF-8 is read as Latin-1, so that one line typed in another
+// code page leaves the others as they were written.
 std::string utf8_or_latin1(std::string_view bytes);
 std::string from_latin1(std::string_view bytes);
 // An unpaired surrogate gives U+FFFD, and an odd last byte is dropped.

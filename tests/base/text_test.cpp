@@ -38,6 +38,7 @@ TEST(Text, ReplacesEachIllFormedSequence) {
     }
     EXPECT_EQ(utf8_or_latin1("caf\xE9"), "café");
     EXPECT_EQ(utf8_or_latin1("café"), "café");
+    EXPECT_EQ(utf8_or_latin1("plän\r\ncaf\xE9\nplän\n\xC3"), "plän\r\ncafé\nplän\nÃ") << "by lines";
 }
 
 TEST(Text, TrimsUnicodeWhiteSpaceButNotItsBytes) {
