@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <miniaudio.h>
 
@@ -72,10 +73,59 @@ private:
     std::string_view unread_;
 };
 
-ma_encoding_format format_of(std::string_view start) {
+// Kilobits a second by the bit-rate field, 1 to 14, of MPEG-1 layers I, II and III, and of MPEG-2
+// and 2.5 layer I and layers II and III.
+constexpr std::array<std::array<int, 14>, 5> MP3_BIT_RATES{{
+    {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+    {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+    {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
+    {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+    {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+}};
+constexpr std::array<int, 3> MPEG1_SAMPLE_RATES{44'100, 48'000, 32'000};
+// Any file may hold four bytes that pass for a frame's header, but hardly this many in a row, each
+// where the one before says the next begins. An MP3 without a tag must begin with them.
+constexpr int MP3_FRAMES_IN_A_ROW = 3;
+
+// The length of the MPEG audio frame whose header begins `bytes`; 0 when there is none.
+std::size_t mp3_frame_length(std::string_view bytes) {
+    if (bytes.size() < 4) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(bytes[i]) & 0xFFU; };
+    const unsigned version = (byte(1) >> 3) & 3;  // 2.5, none, 2, 1
+    const unsigned layer = 4 - ((byte(1) >> 1) & 3);
+    const unsigned bit_rate = byte(2) >> 4;
+    const unsigned sample_rate = (byte(2) >> 2) & 3;
+    if (byte(0) != 0xFF || (byte(1) & 0xE0) != 0xE0 || version == 1 || layer == 4 ||
+        bit_rate == 0 || bit_rate == 15 || sample_rate == 3) {
+        return 0;
+    }
+    const bool mpeg1 = version == 3;
+    const std::size_t table = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const int bits_per_second = MP3_BIT_RATES.at(table).at(bit_rate - 1) * 1000;
+    const int samples_per_second = MPEG1_SAMPLE_RATES.at(sample_rate) / (mpeg1 ? 1 : 4 - version);
+    const unsigned padding = (byte(2) >> 1) & 1;
+    if (layer == 1) return (12 * bits_per_second / samples_per_second + padding) * 4;
+    const int slots = layer == 3 && !mpeg1 ? 72 : 144;
+    return slots * bits_per_second / samples_per_second + padding;
+}
+
+bool is_mp3(std::string_view start) {
+    if (start.starts_with("ID3")) return true;
+    std::size_t at = 0;
+    for (int frame = 0; frame < MP3_FRAMES_IN_A_ROW; ++frame) {
+        const std::size_t length = at < start.size() ? mp3_frame_length(start.substr(at)) : 0;
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+// None for what is no sound, which then never reaches a decoder.
+std::optional<ma_encoding_format> format_of(std::string_view start) {
     if (start.starts_with("OggS")) return ma_encoding_format_vorbis;
     if (start.starts_with("RIFF") || start.starts_with("RF64")) return ma_encoding_format_wav;
-    return ma_encoding_format_mp3;
+    if (is_mp3(start)) return ma_encoding_format_mp3;
+    return std::nullopt;
 }
 
 class DecodedFile final : public Sound {
@@ -92,8 +142,9 @@ public:
     // Also for starting over, which keeps the channels and the rate of the first time.
     bool open() {
         close();
+        if (!format_) return false;
         ma_decoder_config config = ma_decoder_config_init(ma_format_f32, channels_, sample_rate_);
-        config.encodingFormat = format_;
+        config.encodingFormat = *format_;
         is_open_ = file_.seek(0) &&
                    ma_decoder_init(read_bytes, seek_bytes, this, &config, &decoder_) == MA_SUCCESS;
         if (!is_open_) return false;
@@ -148,7 +199,7 @@ private:
 
     BufferedFile file_;
     DecodeOptions options_;
-    ma_encoding_format format_;
+    std::optional<ma_encoding_format> format_;
     ma_decoder decoder_{};
     unsigned channels_ = 0;
     unsigned sample_rate_ = 0;

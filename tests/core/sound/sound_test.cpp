@@ -103,6 +103,35 @@ TEST(Sound, DamagedFilesFailOrEndEarly) {
     EXPECT_TRUE(played.error().starts_with(fmt::format("Sound {}: ", folder / "missing.wav")));
 }
 
+// Headers each followed by as many zeros as the header says its frame is long, less its own four.
+std::string silent_frames(std::string_view header, std::size_t length, int count) {
+    std::string frames;
+    for (int i = 0; i < count; ++i) frames += std::string(header) + std::string(length - 4, '\0');
+    return frames;
+}
+
+TEST(Sound, OnlyATagOrFramesInARowMakeAnMp3) {
+    const TempFolder folder;
+    const std::string tone = *platform::read_file(tone_file("tone.mp3"));
+    const std::string tag = std::string("ID3\x03\0\0\0\0\0\x0A", 10) + std::string(10, '\0');
+    const struct {
+        std::string_view what;
+        std::string bytes;
+        bool sound;
+    } cases[] = {
+        {"tagged", tag + tone, true},
+        {"MPEG-2 layer III at 22.05 kHz", silent_frames("\xFF\xF3\x80\xC4", 208, 40), true},
+        {"MPEG-2.5 layer III at 8 kHz", silent_frames("\xFF\xE3\x58\xC4", 360, 40), true},
+        {"a program holding a sound", "MZ\x90" + std::string(4000, '\0') + tone, false},
+        {"one frame, then something else", tone.substr(0, 216) + std::string(5000, 'x'), false},
+        {"frames of the wrong length", silent_frames("\xFF\xFB\x38\xC4", 215, 40), false},
+    };
+    for (const auto& c : cases) {
+        const auto sound = decode(folder.write("sound", c.bytes));
+        EXPECT_EQ(static_cast<bool>(sound), c.sound) << c.what;
+    }
+}
+
 TEST(Music, TheNoiseBesideTheProgramLoopsWithoutAGap) {
     const TempFolder data;
     data.write("background.mp3/a folder is no music", "");
