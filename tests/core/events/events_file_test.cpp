@@ -58,11 +58,9 @@ TEST(EventsFile, TakesOnlyValidTimesInTheFourForms) {
 
 TEST(EventsFile, ReadsALineInAnotherCodePageWithoutGarblingTheRest) {
     const std::string time = "time{}=3/7/2026 9:05:00 PM\r\n";
-    const std::string text =
-        "\xEF\xBB\xBF[Events]\r\nmsg0=Gr\xC3\xBC\xC3\x9F"
-        "e\r\n" +
-        fmt::format(fmt::runtime(time), 0) + "msg1=caf\xE9 \xC3\r\n" +
-        fmt::format(fmt::runtime(time), 1);
+    const std::string text = "\xEF\xBB\xBF[Events]\r\nmsg0=Grüße\r\n" +
+                             fmt::format(fmt::runtime(time), 0) + "msg1=caf\xE9 \xC3\r\n" +
+                             fmt::format(fmt::runtime(time), 1);
     const std::vector<ScheduledEvent> events = read_events_text(text).events;
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events[0].msg, "Grüße");
