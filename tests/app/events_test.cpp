@@ -109,6 +109,20 @@ TEST(EventsTab, AReminderIsSavedFiresOnceAndKeepsItsDateWhenEdited) {
     EXPECT_TRUE(screen.shows("Repeater: every 2 hours."));
 }
 
+TEST(EventsTab, SaveKeepsAStoredDurationBeyondTheFieldUntilTheFieldIsChanged) {
+    ScheduledEvent reading = daily("Reminder", "Read");
+    reading.dur = 7200;
+    EventsScreen screen({reading});
+    screen.start_on("Events");
+    screen.click("Reminder: Read at 9:05 AM (Daily)");
+    screen.fill("message", "Read on");
+    screen.click("Save Reminder");
+    EXPECT_EQ(screen.saved().at(0).dur, 7200);
+    screen.fill("duration", "90");
+    screen.click("Save Reminder");
+    EXPECT_EQ(screen.saved().at(0).dur, 90);
+}
+
 TEST(EventsTab, RunsSwitchesOffAndDeletesTheSelectedEvent) {
     EventsScreen screen({daily("Program", "/bin/app -x"), daily("Reminder", "Keep")});
     screen.start_on("Events");

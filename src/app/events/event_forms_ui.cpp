@@ -64,9 +64,11 @@ void repeater_hours_row(EventsState& form, Ui& ui) {
     number_field(ui, "end hour", form.reminder_end_hour, hours);
 }
 
-void alert_duration_field(Ui& ui, int& seconds) {
+void alert_duration_field(EventsState& form, Ui& ui) {
     label(ui, "Alert Duration:");
-    number_field(ui, "duration", seconds, {.max = LONGEST_ALERT_SECONDS, .speed = 0.2});
+    const gui::NumberOptions seconds{.max = LONGEST_ALERT_SECONDS, .speed = 0.2};
+    if (number_field(ui, "duration", form.reminder_duration, seconds).changed)
+        form.reminder_duration_kept.reset();
 }
 
 void reminder_timing(EventsState& form, Ui& ui) {
@@ -76,7 +78,7 @@ void reminder_timing(EventsState& form, Ui& ui) {
     } else {
         event_time_picker(ui, form.reminder_time);
     }
-    ui.row([&] { alert_duration_field(ui, form.reminder_duration); });
+    ui.row([&] { alert_duration_field(form, ui); });
 }
 
 void save_button(App& app, Ui& ui, std::string_view caption) {

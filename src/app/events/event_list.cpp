@@ -30,7 +30,7 @@ Result<void> fill_reminder(ScheduledEvent& event, const EventsState& form) {
     event.type = REMINDER_EVENT;
     event.msg = form.reminder_message;
     event.snd = form.reminder_sound;
-    event.dur = form.reminder_duration;
+    event.dur = form.reminder_duration_kept.value_or(form.reminder_duration);
     event.rptper = form.reminder_period;
     event.perst = form.reminder_start_hour;
     event.perend = form.reminder_end_hour;
@@ -113,6 +113,7 @@ void clear_event_form(EventsState& state, const DateTime& now) {
     state.reminder_message.clear();
     state.reminder_sound.clear();
     state.reminder_duration = 0;
+    state.reminder_duration_kept.reset();
     state.program_command.clear();
 }
 
@@ -139,6 +140,8 @@ void load_event_into_form(EventsState& state, std::size_t index) {
         state.reminder_time = form_time(event.time);
         state.reminder_period = event.rptper;
         state.reminder_duration = std::min(event.dur, LONGEST_ALERT_SECONDS);
+        state.reminder_duration_kept =
+            event.dur > LONGEST_ALERT_SECONDS ? std::optional(event.dur) : std::nullopt;
         state.reminder_start_hour = event.perst;
         state.reminder_end_hour = event.perend;
     }

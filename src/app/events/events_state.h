@@ -66,6 +66,8 @@ struct EventsState {
     int reminder_start_hour = 0;
     int reminder_end_hour = LAST_HOUR;
     int reminder_duration = 0;
+    // A stored duration beyond the field's range, which Save keeps until the field is changed.
+    std::optional<int> reminder_duration_kept;
 
     std::string program_command;
     std::optional<std::size_t> program_freq;
