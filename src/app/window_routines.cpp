@@ -67,10 +67,16 @@ bool is_on_screen(const gui::Window& window) {
     return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
 }
 
+bool bring_onto_a_monitor(gui::Window& window) {
+    if (window.is_on_a_monitor()) return false;
+    place_client_area(window, RESCUE_POSITION);
+    return true;
+}
+
 void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
                      std::optional<Vec2>& size) {
     if (!is_on_screen(window)) return;
-    if (!window.is_on_a_monitor()) place_client_area(window, RESCUE_POSITION);
+    bring_onto_a_monitor(window);
     const Rect inner = window.inner_rect();
     // Grown for a dialog, it is held on its monitor from its own place, and that place is kept.
     if (window.is_grown_for_dialog()) {

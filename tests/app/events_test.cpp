@@ -322,6 +322,19 @@ TEST(DesktopClock, IsDraggedRememberedAndHiddenAndDrawnOnceASecond) {
     EXPECT_EQ(app.store.clock_pos, (Vec2{1160, 480}));
 }
 
+TEST(DesktopClock, ComesBackFromAPlaceOffEveryMonitorAndStaysThere) {
+    for (const Vec2 stored : {Vec2{-1500, 30}, Vec2{5000, 4000}}) {
+        EventsScreen screen;
+        Store store = AppScreen::quiet_store();
+        store.show_clock = true;
+        store.clock_pos = stored;
+        screen.start(store);
+        screen.advance(1.1);
+        EXPECT_EQ(screen.window("Kestil Clock")->outer().min, (Vec2{60, 40})) << stored.x;
+        EXPECT_EQ(screen.saved_store().clock_pos, (Vec2{60, 40})) << stored.x;
+    }
+}
+
 TEST(Calendar, StepsByMonthsAndFollowsMidnightOnlyOnTheCurrentOne) {
     for (const bool stepped_back : {false, true}) {
         EventsScreen screen({}, {{2026, 3, 31}, 23, 59});

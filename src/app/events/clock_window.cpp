@@ -48,12 +48,13 @@ void clock_face_ui(App& app, Ui& ui, std::string_view text) {
     ui.painter().text(TEXT_CORNER, text, CLOCK_STYLE);
 }
 
-// The very first position is not worth a save of its own.
-void remember_position(App& app, const gui::Window& window) {
+// The very first position is not worth a save of its own, unless it was out of reach.
+void remember_position(App& app, gui::Window& window) {
     if (!is_on_screen(window)) return;
+    const bool brought_back = bring_onto_a_monitor(window);
     const Vec2 position = window.outer_rect().min;
     const std::optional<Vec2> before = std::exchange(app.store.clock_pos, position);
-    if (before && *before != position) app.store_dirty_since = app.frame_time;
+    if (brought_back || (before && *before != position)) app.store_dirty_since = app.frame_time;
 }
 
 void clock_viewport_ui(App& app, Ui& ui, std::string_view text) {
