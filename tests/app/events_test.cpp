@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/events/alerts.h"
+#include "app/events/event_list.h"
 #include "app/events/music.h"
 #include "core/events/events_file.h"
 #include "platform/files.h"
@@ -67,6 +68,47 @@ TEST(Alerts, EachHasAWindowAndClosesByOkByRequestOrInTime) {
     screen.window("Same")->events.emplace_back(gui::CloseRequested{});
     screen.frame();
     EXPECT_TRUE(app.events.alerts.empty());
+}
+
+std::vector<std::string> alert_titles(const AppScreen& screen) {
+    std::vector<std::string> titles;
+    for (const MemoryWindow* window : screen.display.windows) {
+        if (window->traits.title.starts_with("Kestil - ")) titles.push_back(window->traits.title);
+    }
+    return titles;
+}
+
+TEST(Alerts, AnEventThatFiresAllNightKeepsOneAlertInFront) {
+    ScheduledEvent drink = daily("Reminder", "Drink");
+    drink.freq = REPEATER;
+    EventsScreen screen({daily("Reminder", "Once", 20, 5), drink}, {{2026, 3, 7}, 20, 4, 20});
+    App& app = screen.start();
+    screen.advance(60);
+    push_error_alert(app, "in front");
+    screen.settle();
+    screen.advance(60);
+    EXPECT_EQ(alert_titles(screen),
+              (Texts{"Kestil - Reminder", "Kestil - Error", "Kestil - Repeater"}));
+
+    app.events.selected_event = 0;
+    delete_selected_event(app);
+    for (int minute = 0; minute < 10 * 60; ++minute) screen.advance(60);
+    EXPECT_EQ(screen.take_alerts(), (Texts{"Kestil - Reminder: Once", "Kestil - Error: in front",
+                                           "Kestil - Repeater: Drink"}));
+}
+
+TEST(Alerts, BeyondSixteenGoToTheLog) {
+    std::vector<ScheduledEvent> reminders;
+    for (int i = 0; i < 30; ++i) reminders.push_back(daily("Reminder", fmt::format("Tea {}", i)));
+    EventsScreen screen(reminders);
+    screen.start();
+    screen.advance(60);
+    EXPECT_EQ(alert_titles(screen).size(), MOST_OPEN_ALERTS);
+    EXPECT_TRUE(screen.shows("Tea 15"));
+    EXPECT_FALSE(screen.logged("Kestil - Reminder: Tea 15"));
+    EXPECT_FALSE(screen.shows("Tea 16"));
+    EXPECT_TRUE(screen.logged("Kestil - Reminder: Tea 16"));
+    EXPECT_TRUE(screen.logged("Kestil - Reminder: Tea 29"));
 }
 
 TEST(EventsTab, AReminderIsSavedFiresOnceAndKeepsItsDateWhenEdited) {

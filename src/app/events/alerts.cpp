@@ -1,5 +1,9 @@
 #include "app/events/alerts.h"
 
+#include <span>
+
+#include <fmt/core.h>
+
 #include "app/window_routines.h"
 #include "gui/widgets.h"
 
@@ -53,19 +57,48 @@ void push_alert(EventsState& state, std::string title, std::string text, int sec
                             .close_at = seconds > 0 ? std::optional(now + seconds) : std::nullopt});
 }
 
+void push_event_alert(EventsState& state, std::size_t event, std::string title, std::string text,
+                      int seconds, double now) {
+    std::erase_if(state.alerts, [&](const AlertPopup& alert) { return alert.event == event; });
+    push_alert(state, std::move(title), std::move(text), seconds, now);
+    state.alerts.back().event = event;
+}
+
+void forget_event_alerts(EventsState& state, std::size_t removed) {
+    for (AlertPopup& alert : state.alerts) {
+        if (alert.event == removed) {
+            alert.event.reset();
+        } else if (alert.event > removed) {
+            --*alert.event;
+        }
+    }
+}
+
 void push_error_alert(App& app, std::string text) {
     push_alert(app.events, "Kestil - Error", std::move(text), 0, app.frame_time);
 }
 
 void alert_windows_step(App& app, gui::Context& context) {
+    std::vector<AlertPopup> alerts = std::exchange(app.events.alerts, {});
+    if (alerts.size() > MOST_OPEN_ALERTS) {
+        std::vector<std::string> lines;
+        for (const AlertPopup& alert : std::span(alerts).subspan(MOST_OPEN_ALERTS))
+            lines.push_back(fmt::format("{}: {}", alert.title, alert.text));
+        log_push_each(app.log, lines);
+        alerts.resize(MOST_OPEN_ALERTS);
+    }
     const Vec2 monitor = monitor_size(context);
-    for (AlertPopup& alert : std::exchange(app.events.alerts, {})) {
+    for (AlertPopup& alert : alerts) {
         bool closed = alert.close_at && app.frame_time >= *alert.close_at;
-        context.show_window(gui::Id("alert").with(alert.id), alert_options(alert, monitor),
-                            [&](Ui& ui) {
-                                alert.shown = true;
-                                closed = alert_viewport_ui(ui, alert) || closed;
-                            });
+        // The text of an alert never changes, and its window is redrawn only when stirred.
+        const gui::ContentKey key = gui::Id(alert.title).with(alert.text).value();
+        context.show_window(
+            gui::Id("alert").with(alert.id), alert_options(alert, monitor),
+            [&](Ui& ui) {
+                alert.shown = true;
+                closed = alert_viewport_ui(ui, alert) || closed;
+            },
+            key);
         if (!closed) app.events.alerts.push_back(std::move(alert));
     }
 }

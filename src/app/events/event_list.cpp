@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/events/alerts.h"
 #include "core/backup/profiles.h"
 #include "core/events/events_file.h"
 
@@ -165,7 +166,9 @@ Result<void> save_event_form(App& app, const DateTime& now) {
 void delete_selected_event(App& app) {
     EventsState& state = app.events;
     if (const ScheduledEvent* event = selected_event(state)) {
-        state.events.erase(state.events.begin() + (event - state.events.data()));
+        const auto index = static_cast<std::size_t>(event - state.events.data());
+        state.events.erase(state.events.begin() + static_cast<std::ptrdiff_t>(index));
+        forget_event_alerts(state, index);
         save_events(app);
     }
     state.selected_event.reset();

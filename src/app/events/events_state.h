@@ -19,7 +19,8 @@ struct AlertPopup {
     std::uint64_t id = 0;
     std::string title;
     std::string text;
-    std::optional<double> close_at;  // on the UI clock
+    std::optional<double> close_at;    // on the UI clock
+    std::optional<std::size_t> event;  // the place in `events` of the event that raised it
     bool shown = false;
 };
 

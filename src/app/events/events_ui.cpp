@@ -37,7 +37,7 @@ void event_list_buttons(App& app, Ui& ui) {
     }
     if (button(ui, "Run", LIST_BUTTON).clicked) {
         if (selected != nullptr) {
-            run_event_now(app, *selected);
+            run_event_now(app, *state.selected_event);
         } else {
             push_error_alert(app, "Nothing is selected to Run");
         }

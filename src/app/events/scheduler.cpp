@@ -23,22 +23,23 @@ Result<void> start_event_program(App& app, std::string_view command_line) {
     return {};
 }
 
-void perform(App& app, const action::PlaySound& sound) {
+// `event` is the place in the list of the event whose action it is.
+void perform(App& app, std::size_t /*event*/, const action::PlaySound& sound) {
     play_or_log(app, sound.path);
 }
 
-void perform(App& app, const action::ShowAlert& alert) {
-    push_alert(app.events, alert.title, alert.text, alert.seconds, app.frame_time);
+void perform(App& app, std::size_t event, const action::ShowAlert& alert) {
+    push_event_alert(app.events, event, alert.title, alert.text, alert.seconds, app.frame_time);
 }
 
-void perform(App& app, const action::RunProgram& program) {
+void perform(App& app, std::size_t event, const action::RunProgram& program) {
     if (const Result<void> started = start_event_program(app, program.command_line); !started) {
         log_push(app.log, started.error());
-        push_alert(app.events, "Error", started.error(), 0, app.frame_time);
+        push_event_alert(app.events, event, "Error", started.error(), 0, app.frame_time);
     }
 }
 
-void perform(App& app, const action::RunBackup& backup) {
+void perform(App& app, std::size_t /*event*/, const action::RunBackup& backup) {
     Result<BackupProfile> profile = read_backup_profile(profiles_folder(), backup.profile);
     if (!profile) {
         log_push(app.log, fmt::format("Backup Error: {}", profile.error()));
@@ -55,13 +56,13 @@ void perform(App& app, const action::RunBackup& backup) {
     }));
 }
 
-void perform(App& app, const action::LogLine& line) {
+void perform(App& app, std::size_t /*event*/, const action::LogLine& line) {
     log_push(app.log, line.text);
 }
 
-void run_event_actions(App& app, const std::vector<EventAction>& actions) {
+void run_event_actions(App& app, std::size_t event, const std::vector<EventAction>& actions) {
     for (const EventAction& action : actions) {
-        std::visit([&](const auto& one) { perform(app, one); }, action);
+        std::visit([&](const auto& one) { perform(app, event, one); }, action);
     }
 }
 
@@ -101,13 +102,15 @@ void scheduler_step(App& app) {
 
     const DateTime now = local_time(app, unix_seconds);
     if (now.hour == 0 && now.minute == 0) follow_midnight(app.calendar_month, now.date);
-    for (ScheduledEvent& event : app.events.events) {
-        if (is_due(event, now)) run_event_actions(app, due_event_actions(event, now, false));
+    for (std::size_t i = 0; i < app.events.events.size(); ++i) {
+        ScheduledEvent& event = app.events.events[i];
+        if (is_due(event, now)) run_event_actions(app, i, due_event_actions(event, now, false));
     }
 }
 
-void run_event_now(App& app, ScheduledEvent& event) {
-    run_event_actions(app, due_event_actions(event, local_now(app), true));
+void run_event_now(App& app, std::size_t index) {
+    ScheduledEvent& event = app.events.events.at(index);
+    run_event_actions(app, index, due_event_actions(event, local_now(app), true));
 }
 
 bool play_timer_sound(App& app) {

@@ -12,9 +12,6 @@
 namespace kestil {
 namespace {
 
-// Each alert is a window. Beyond this many, a plugin's further notifications go to the log.
-constexpr std::size_t MOST_OPEN_ALERTS = 16;
-
 // Performs one plugin's events of one frame, in order.
 class PluginActions {
 public:
