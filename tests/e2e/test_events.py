@@ -51,6 +51,21 @@ def test_a_reminder_from_the_form_fires_at_its_minute(kestil):
     alert.wait_closed()
 
 
+def test_reminders_beyond_sixteen_open_alerts_go_to_the_log(kestil):
+    due = (datetime.now() + timedelta(seconds=75)).replace(second=0, microsecond=0)
+    time = f"{due:%-m/%-d/%Y %-I:%M:%S %p}"
+    reminders = "".join(event_lines(i, msg=f"Tea {i}", time=time) for i in range(30))
+    kestil.write(EVENTS_DAT, "[Events]\r\n" + reminders)
+    kestil.start({"auto_backup": False, "start_hidden": True})
+    kestil.wait_for_log("Reminder Event: Tea 29", timeout=100)
+    for i in range(16, 30):
+        kestil.wait_for_log(f"Kestil - Reminder: Tea {i}")
+    alerts = wait_until(lambda: kestil.desktop.windows("Kestil - Reminder")[15:], "16 alerts")
+    assert len(alerts) == 1 and "Kestil - Reminder: Tea 15" not in kestil.log()
+    alerts = kestil.desktop.windows("Kestil - Reminder")
+    assert len(alerts) == 16 and all(alert.topmost for alert in alerts)
+
+
 def test_a_browsed_program_and_a_backup_are_run(kestil):
     desktop = kestil.desktop
     letter = kestil.write("letter.txt", "Dear")
@@ -135,3 +150,12 @@ def test_the_clock_is_see_through_drags_and_hides(kestil):
     desktop.double_click(*on_its_text(clock))
     clock.wait_closed()
     assert kestil.wait_for_store(lambda store: not store["show_clock"])["clock_pos"] == [1160, 430]
+
+
+def test_a_clock_stored_off_every_monitor_opens_on_the_screen(kestil):
+    for stored in [-1500, 30], [5000, 4000]:
+        kestil.start({"auto_backup": False, "clock_pos": stored})
+        clock = kestil.desktop.window("Kestil Clock")
+        wait_until(lambda: clock.outer[:2] == (60, 40), f"the clock from {stored} on the screen")
+        kestil.wait_for_store(lambda store: store["clock_pos"] == [60, 40])
+        kestil.exit()
