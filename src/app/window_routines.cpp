@@ -12,7 +12,6 @@ constexpr gui::Color BORDER_COLOR = gui::rgb(95, 95, 95);
 constexpr float PLACEMENT_TOLERANCE = 1;
 constexpr Vec2 USUAL_MONITOR{1920, 1080};
 constexpr float PARKED_X = -10000;
-constexpr Vec2 RESCUE_POSITION{60, 40};
 constexpr int ICON_WIDTH = 64;
 constexpr int LOGO_WIDTH = 720;
 
@@ -67,9 +66,9 @@ bool is_on_screen(const gui::Window& window) {
     return !window.is_minimised() && window.inner_rect().min.x > PARKED_X;
 }
 
-bool bring_onto_a_monitor(gui::Window& window) {
+bool bring_onto_a_monitor(gui::Window& window, Vec2 client_position) {
     if (window.is_on_a_monitor()) return false;
-    place_client_area(window, RESCUE_POSITION);
+    place_client_area(window, client_position);
     return true;
 }
 

@@ -30,8 +30,10 @@ Vec2 on_its_monitor(const gui::Window& window, Vec2 corner, Vec2 size);
 
 // A minimised window is parked far off the screen, and that place is not worth keeping.
 bool is_on_screen(const gui::Window& window);
+// Where a window comes back to from a monitor that has gone: its client area's top-left corner.
+inline constexpr Vec2 RESCUE_POSITION{60, 40};
 // Brings back a window whose place is on a monitor that has gone, and tells whether it did.
-bool bring_onto_a_monitor(gui::Window& window);
+bool bring_onto_a_monitor(gui::Window& window, Vec2 client_position = RESCUE_POSITION);
 // Takes over a floating window's client area into the Store's fields, for a delayed save.
 // A window whose place is on a monitor that has gone is brought back first.
 void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,

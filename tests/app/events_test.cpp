@@ -364,7 +364,7 @@ TEST(DesktopClock, IsDraggedRememberedAndHiddenAndDrawnOnceASecond) {
     EXPECT_EQ(app.store.clock_pos, (Vec2{1160, 480}));
 }
 
-TEST(DesktopClock, ComesBackFromAPlaceOffEveryMonitorAndStaysThere) {
+TEST(DesktopClock, ReturnsToItsFirstPlaceFromOneOffEveryMonitor) {
     for (const Vec2 stored : {Vec2{-1500, 30}, Vec2{5000, 4000}}) {
         EventsScreen screen;
         Store store = AppScreen::quiet_store();
@@ -372,8 +372,8 @@ TEST(DesktopClock, ComesBackFromAPlaceOffEveryMonitorAndStaysThere) {
         store.clock_pos = stored;
         screen.start(store);
         screen.advance(1.1);
-        EXPECT_EQ(screen.window("Kestil Clock")->outer().min, (Vec2{60, 40})) << stored.x;
-        EXPECT_EQ(screen.saved_store().clock_pos, (Vec2{60, 40})) << stored.x;
+        EXPECT_EQ(screen.window("Kestil Clock")->outer().min, (Vec2{1660, 30})) << stored.x;
+        EXPECT_EQ(screen.saved_store().clock_pos, (Vec2{1660, 30})) << stored.x;
     }
 }
 

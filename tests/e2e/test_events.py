@@ -156,6 +156,6 @@ def test_a_clock_stored_off_every_monitor_opens_on_the_screen(kestil):
     for stored in [-1500, 30], [5000, 4000]:
         kestil.start({"auto_backup": False, "clock_pos": stored})
         clock = kestil.desktop.window("Kestil Clock")
-        wait_until(lambda: clock.outer[:2] == (60, 40), f"the clock from {stored} on the screen")
-        kestil.wait_for_store(lambda store: store["clock_pos"] == [60, 40])
+        wait_until(lambda: clock.outer[:2] == (1660, 30), f"the clock from {stored} on the screen")
+        kestil.wait_for_store(lambda store: store["clock_pos"] == [1660, 30])
         kestil.exit()

@@ -48,10 +48,15 @@ void clock_face_ui(App& app, Ui& ui, std::string_view text) {
     ui.painter().text(TEXT_CORNER, text, CLOCK_STYLE);
 }
 
-// The very first position is not worth a save of its own, unless it was out of reach.
+Vec2 first_position(gui::Context& context) {
+    return Vec2{monitor_size(context).x, 0} + FIRST_POSITION;
+}
+
+// The very first position is not worth a save of its own, unless it was out of reach. The clock
+// then goes back to where it first stood, clear of the docked Control Panel.
 void remember_position(App& app, gui::Window& window) {
     if (!is_on_screen(window)) return;
-    const bool brought_back = bring_onto_a_monitor(window);
+    const bool brought_back = bring_onto_a_monitor(window, first_position(window.context()));
     const Vec2 position = window.outer_rect().min;
     const std::optional<Vec2> before = std::exchange(app.store.clock_pos, position);
     if (brought_back || (before && *before != position)) app.store_dirty_since = app.frame_time;
@@ -82,8 +87,7 @@ void clock_window_step(App& app, gui::Context& context) {
                    .software_drawn = true},
         .inner_size = shows_countdown(app) ? SIZE_WITH_COUNTDOWN : CLOCK_SIZE};
     if (!app.clock.open) {
-        options.outer_position =
-            app.store.clock_pos.value_or(Vec2{monitor_size(context).x, 0} + FIRST_POSITION);
+        options.outer_position = app.store.clock_pos.value_or(first_position(context));
     }
     const std::string text = clock_text(app);
     const gui::Id key = gui::Id(text).with(app.store.clock_transparent ? 1 : 0);
