@@ -98,8 +98,9 @@ TEST(Alerts, AnEventThatFiresAllNightKeepsOneAlertInFront) {
 }
 
 TEST(Alerts, BeyondSixteenGoToTheLog) {
-    std::vector<ScheduledEvent> reminders;
-    for (int i = 0; i < 30; ++i) reminders.push_back(daily("Reminder", fmt::format("Tea {}", i)));
+    std::vector<ScheduledEvent> reminders(30);
+    for (std::size_t i = 0; i < reminders.size(); ++i)
+        reminders[i] = daily("Reminder", fmt::format("Tea {}", i));
     EventsScreen screen(reminders);
     screen.start();
     screen.advance(60);
