@@ -48,5 +48,6 @@ with Desktop() as desktop, Kestil(desktop) as kestil:
 print(f"Idle without alerts: {without[0]:.2f}% of a core, {without[1]:.2f}% with Wine's server")
 print(f"With {still_open} alerts open: {shown[0]:.2f}%, {shown[1]:.2f}% with Wine's server")
 added, added_with_server = shown[0] - without[0], shown[1] - without[1]
-print(f"They add {added:.2f} points (at most {MOST_POINTS}), {added_with_server:.2f} with the server")
+print(f"They add {added:.2f} points (at most {MOST_POINTS})")
+print(f"  {added_with_server:.2f} with Wine's server")
 sys.exit(still_open != MOST_OPEN or added > MOST_POINTS)
