@@ -268,16 +268,22 @@ TEST_F(CentralEuropeanClock, EventsFollowTheWallClockThroughBothChanges) {
     const struct {
         Date night;
         Texts fired;
-    } cases[] = {{{2026, 3, 29}, {"3:00"}}, {{2026, 10, 25}, {"2:30", "2:30", "3:00"}}};
+        std::size_t open_alerts;  // one for each event that fired
+    } cases[] = {{{2026, 3, 29}, {"3:00"}, 1}, {{2026, 10, 25}, {"2:30", "2:30", "3:00"}, 2}};
     for (const auto& c : cases) {
         EventsScreen screen({daily("Reminder", "the starting minute", 1, 55),
                              daily("Reminder", "2:30", 2, 30), daily("Reminder", "3:00", 3, 0)},
                             {c.night, 1, 55, 10});
         App& app = screen.start(AppScreen::quiet_store());
         for (int step = 0; step < 30; ++step) screen.advance(300);
+        constexpr std::string_view FIRED = "Reminder Event: ";
         Texts fired;
-        for (const AlertPopup& alert : app.events.alerts) fired.push_back(alert.text);
+        for (const std::string_view line : app.log.lines) {
+            if (const std::size_t at = line.find(FIRED); at != line.npos)
+                fired.emplace_back(line.substr(at + FIRED.size()));
+        }
         EXPECT_EQ(fired, c.fired);
+        EXPECT_EQ(app.events.alerts.size(), c.open_alerts);
     }
 }
 
