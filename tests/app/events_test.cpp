@@ -110,6 +110,16 @@ TEST(Alerts, BeyondSixteenGoToTheLog) {
     EXPECT_FALSE(screen.shows("Tea 16"));
     EXPECT_TRUE(screen.logged("Kestil - Reminder: Tea 16"));
     EXPECT_TRUE(screen.logged("Kestil - Reminder: Tea 29"));
+
+    const auto descriptions = [&] {
+        int sum = 0;
+        for (const MemoryWindow* window : screen.display.windows)
+            sum += window->traits.title.starts_with("Kestil - ") ? window->descriptions : 0;
+        return sum;
+    };
+    const int before = descriptions();
+    for (int i = 0; i < 200; ++i) screen.frame();
+    EXPECT_LE(descriptions() - before, 3 * MOST_OPEN_ALERTS) << "each at most once a second";
 }
 
 TEST(EventsTab, AReminderIsSavedFiresOnceAndKeepsItsDateWhenEdited) {

@@ -30,7 +30,10 @@ public:
     void show_only_part(std::optional<Rect> part) override { shown_part = part; }
     void set_caret_area(Rect /*area*/) override {}
     void present(const gui::Mesh& shown, const gui::GlyphAtlas& glyphs) override;
-    void begin_description() override { captions.clear(); }
+    void begin_description() override {
+        captions.clear();
+        ++descriptions;
+    }
     void describe(std::string_view caption, Rect area) override;
 
     Rect outer() const;
@@ -44,6 +47,7 @@ public:
     std::optional<Rect> shown_part;
     int presents = 0;
     int corner_requests = 0;
+    int descriptions = 0;
     std::vector<Caption> captions;
 
 private:
