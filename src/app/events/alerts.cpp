@@ -44,7 +44,8 @@ gui::WindowOptions alert_options(const AlertPopup& alert, Vec2 monitor) {
                        .always_on_top = true,
                        .software_drawn = true},
             .outer_position =
-                alert.shown ? std::nullopt : std::optional(Vec2{spare.x / 2, spare.y / 3}),
+                alert.shown ? std::nullopt
+                            : std::optional(alert.place.value_or(Vec2{spare.x / 2, spare.y / 3})),
             .inner_size = ALERT_SIZE};
 }
 
@@ -59,9 +60,15 @@ void push_alert(EventsState& state, std::string title, std::string text, int sec
 
 void push_event_alert(EventsState& state, std::size_t event, std::string title, std::string text,
                       int seconds, double now) {
-    std::erase_if(state.alerts, [&](const AlertPopup& alert) { return alert.event == event; });
+    std::optional<Vec2> place;
+    std::erase_if(state.alerts, [&](const AlertPopup& alert) {
+        if (alert.event != event) return false;
+        place = alert.place;
+        return true;
+    });
     push_alert(state, std::move(title), std::move(text), seconds, now);
     state.alerts.back().event = event;
+    state.alerts.back().place = place;
 }
 
 void forget_event_alerts(EventsState& state, std::size_t removed) {
@@ -96,6 +103,7 @@ void alert_windows_step(App& app, gui::Context& context) {
             gui::Id("alert").with(alert.id), alert_options(alert, monitor),
             [&](Ui& ui) {
                 alert.shown = true;
+                if (is_on_screen(ui.window())) alert.place = ui.window().outer_rect().min;
                 closed = alert_viewport_ui(ui, alert) || closed;
             },
             key);

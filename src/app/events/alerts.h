@@ -12,8 +12,9 @@ inline constexpr std::size_t MOST_OPEN_ALERTS = 16;
 
 // With `seconds` above 0 the alert closes by itself that long after `now`, on the UI clock.
 void push_alert(EventsState& state, std::string title, std::string text, int seconds, double now);
-// An event's alert takes the place of the one it raised before, if that is still open, in a new
-// window in front of the others. So an event that fires every minute keeps one alert open.
+// An event's alert takes the place of the one it raised before, if that is still open: a new
+// window where the old one stood, in front of the others. So an event that fires every minute
+// keeps one alert open.
 void push_event_alert(EventsState& state, std::size_t event, std::string title, std::string text,
                       int seconds, double now);
 // The events after `removed` move up, and so do the alerts they raised.

@@ -22,6 +22,8 @@ struct AlertPopup {
     std::optional<double> close_at;    // on the UI clock
     std::optional<std::size_t> event;  // the place in `events` of the event that raised it
     bool shown = false;
+    // Where its window stands, so that an alert taking its place opens there.
+    std::optional<Vec2> place;
 };
 
 // A time of day on the 12-hour clock.
