@@ -64,8 +64,12 @@ protected:
 };
 
 TEST_F(InterruptedWrites, AKillLeavesEachFileWhole) {
+    // A loaded machine may not let the writer run before the kill: then more kills are needed to
+    // catch it in the middle of its work.
+    constexpr int KILLS = 200;
+    constexpr int MOST_KILLS = 2000;
     int caught_writing = 0;
-    for (int kill = 0; kill < 200; ++kill) {
+    for (int kill = 0; kill < KILLS || (caught_writing == 0 && kill < MOST_KILLS); ++kill) {
         {
             auto child = start_writer();
             ASSERT_TRUE(child) << child.error();
