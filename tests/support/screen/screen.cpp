@@ -24,7 +24,9 @@ Screen::Screen(const gui::WindowOptions& main_window, std::function<void(gui::Co
 void Screen::frame() {
     now += FRAME_SECONDS;
     ++frames;
+    const double started = platform::steady_seconds();
     context.run_frame(now, [&] { update_(context); });
+    slowest_frame_seconds = std::max(slowest_frame_seconds, platform::steady_seconds() - started);
     closed = closed || context.main_window_closed();
 }
 

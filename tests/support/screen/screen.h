@@ -65,6 +65,7 @@ public:
     gui::Context context;
     double now = 0;
     int frames = 0;
+    double slowest_frame_seconds = 0;  // in real time
     MousePoll mouse{.x = 1500, .y = 900};
     // Told of each button press and turn of the wheel, as a mouse hook of the system is.
     platform::MouseNote mouse_hook;
