@@ -362,7 +362,8 @@ void Window::build_mesh() {
                                      static_cast<std::uint32_t>(first),
                                      command.ElemCount});
             const ImDrawIdx* indices = list->IdxBuffer.Data + command.IdxOffset;
-            std::transform(indices, indices + command.ElemCount, std::back_inserter(mesh_.indices),
+            mesh_.indices.resize(first + command.ElemCount);
+            std::transform(indices, indices + command.ElemCount, mesh_.indices.begin() + first,
                            [offset = base + command.VtxOffset](ImDrawIdx i) { return offset + i; });
         }
     }

@@ -1,0 +1,73 @@
+// A week of ordinary use on the hand-driven clock, with the program's real workers, files and a real
+// plugin: ten pads of fifty icons, a note edited every few minutes, a reminder every minute that
+// nobody answers at night, the countdown now and then, data backups, a profile run every night
+// into the same archive, a feed that changes and now and then fails, a plugin that sends a new
+// screen all the time, and Quick Launch opened and closed.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/screen/app_screen.h"
+
+namespace kestil {
+
+class ChangingSite;
+
+// What the program holds at the end of a day.
+struct Holdings {
+    std::size_t heap_bytes = 0;
+    std::size_t windows = 0;
+    std::size_t alerts = 0;
+    std::size_t pictures = 0;
+    std::size_t log_lines = 0;
+    std::size_t log_file_lines = 0;
+};
+
+class WeekOfUse {
+public:
+    static constexpr int MINUTES_A_DAY = 24 * 60;
+    static constexpr std::uint32_t KEPT_DATA_BACKUPS = 3;
+    static constexpr int STORIES = 10;
+
+    WeekOfUse();
+    ~WeekOfUse();
+
+    void start();
+    // The next day, from the minute the test began. Failures of the user's steps throw.
+    void live_a_day();
+    Holdings holdings();
+
+    // What the week met, counted as it happened.
+    int feed_failures() const;
+    int nightly_runs = 0;
+    int nightly_runs_with_a_folder_away = 0;
+    std::vector<std::string> nightly_statuses;
+    // By a part of the line: how many log lines held it.
+    std::map<std::string, int> logged_counts;
+
+    AppScreen screen;
+
+private:
+    void minute(int minute_of_day);
+    void wait_for_workers();
+    void answer_alerts();
+    void read_news();
+    void edit_note(int minute_of_day);
+    void quick_launch();
+    void start_countdown();
+    void visit_plugin();
+    void run_nightly_backup();
+    void collect_log();
+
+    App& app() { return *screen.app; }
+
+    std::shared_ptr<ChangingSite> site_;
+    int day_ = 0;
+    std::uint64_t log_seen_ = 0;
+};
+
+}  // namespace kestil
