@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/backup/data_backup.h"
+#include "core/plugins/plugin_process.h"
 #include "core/store/store_json.h"
 #include "support/screen/week_of_use.h"
 
@@ -20,9 +21,9 @@ constexpr std::size_t MOST_LOG_FILE_LINES = 6000;
 
 void print_day(int day, const Holdings& held) {
     fmt::print("day {}: heap {:.1f} MB, {} windows, {} alerts, {} pictures, {} log lines ({} in the "
-               "file)\n",
+               "file), {} bytes queued by the plugin\n",
                day, static_cast<double>(held.heap_bytes) / 1e6, held.windows, held.alerts,
-               held.pictures, held.log_lines, held.log_file_lines);
+               held.pictures, held.log_lines, held.log_file_lines, held.queued_plugin_bytes);
     std::fflush(stdout);
 }
 
@@ -44,6 +45,7 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     EXPECT_LE(last.windows, first.windows);
     EXPECT_LE(last.alerts, first.alerts);
     EXPECT_LE(last.pictures, first.pictures + WeekOfUse::STORIES);
+    EXPECT_LE(last.queued_plugin_bytes, PLUGIN_QUEUE_BYTES);
 
     const AppScreen& screen = week.screen;
     EXPECT_THAT(screen.home.names("Documents/Kestil"),

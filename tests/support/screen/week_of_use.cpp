@@ -8,6 +8,7 @@
 
 #include "core/backup/profiles.h"
 #include "core/events/events_file.h"
+#include "core/plugins/plugin_process.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/linux/heap.h"
@@ -248,6 +249,8 @@ Holdings WeekOfUse::holdings() {
         .pictures = app().news.pictures.size(),
         .log_lines = app().log.lines.size(),
     };
+    for (const auto& [key, process] : app().plugin_host.plugin_processes)
+        held.queued_plugin_bytes += process->queued_bytes();
     const Result<std::string> log = platform::read_file(app().log.file);
     if (log) held.log_file_lines = static_cast<std::size_t>(std::ranges::count(*log, '\n'));
     return held;

@@ -25,6 +25,7 @@ struct Holdings {
     std::size_t pictures = 0;
     std::size_t log_lines = 0;
     std::size_t log_file_lines = 0;
+    std::size_t queued_plugin_bytes = 0;
 };
 
 class WeekOfUse {
