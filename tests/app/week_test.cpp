@@ -13,18 +13,42 @@ namespace {
 using testing::UnorderedElementsAre;
 
 constexpr int DAYS = 7;
-// What the last day may hold beyond the first.
-constexpr std::size_t MORE_HEAP_BYTES = 4 << 20;
+// What the last day may hold beyond the first: the news pictures reach their bound on the second
+// day, which is about 4 MB.
+constexpr std::size_t MORE_HEAP_BYTES = 8 << 20;
+// And beyond the third, when all has reached its bound.
+constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 1 << 20;
 // The log's bounds, in memory and in its file.
 constexpr std::size_t MOST_LOG_LINES = 6000;
 constexpr std::size_t MOST_LOG_FILE_LINES = 6000;
 
 void print_day(int day, const Holdings& held) {
-    fmt::print("day {}: heap {:.1f} MB, {} windows, {} alerts, {} pictures, {} log lines ({} in the "
-               "file), {} bytes queued by the plugin\n",
-               day, static_cast<double>(held.heap_bytes) / 1e6, held.windows, held.alerts,
-               held.pictures, held.log_lines, held.log_file_lines, held.queued_plugin_bytes);
+    fmt::print(
+        "day {}: heap {:.1f} MB, {} windows, {} alerts, {} pictures, {} icons, {} log lines ({} in "
+        "the "
+        "file), {} bytes queued by the plugin\n",
+        day, static_cast<double>(held.heap_bytes) / 1e6, held.windows, held.alerts, held.pictures,
+        held.icons, held.log_lines, held.log_file_lines, held.queued_plugin_bytes);
     std::fflush(stdout);
+}
+
+// The data folder and the archives' folder hold only what was asked for: no temporary file, no
+// ".part", one archive for the nightly profile and the kept data backups.
+void expect_only_what_was_asked_for(const AppScreen& screen, int day) {
+    EXPECT_THAT(
+        screen.home.names("Documents/Kestil"),
+        UnorderedElementsAre("Backup Profiles", "Plugins", "kestil.json", "kestil-desk.log"))
+        << "day " << day;
+    EXPECT_THAT(screen.home.names("Documents/Kestil/Backup Profiles"),
+                UnorderedElementsAre("Nightly", "events.dat"))
+        << "day " << day;
+    EXPECT_THAT(screen.home.names("Documents/Backups"),
+                UnorderedElementsAre("Kestil Data", "Nightly.zip"))
+        << "day " << day;
+    const std::vector<std::string> data_backups =
+        screen.home.names("Documents/Backups/Kestil Data");
+    EXPECT_EQ(data_backups.size(), list_data_backups(data_backup_folder()).size()) << "day " << day;
+    EXPECT_LE(data_backups.size(), WeekOfUse::KEPT_DATA_BACKUPS) << "day " << day;
 }
 
 TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
@@ -37,34 +61,30 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
         print_day(day, days.back());
         EXPECT_LE(days.back().log_lines, MOST_LOG_LINES) << "day " << day;
         EXPECT_LE(days.back().log_file_lines, MOST_LOG_FILE_LINES) << "day " << day;
+        expect_only_what_was_asked_for(week.screen, day);
     }
 
     const Holdings& first = days.front();
     const Holdings& last = days.back();
     EXPECT_LE(last.heap_bytes, first.heap_bytes + MORE_HEAP_BYTES);
+    EXPECT_LE(last.heap_bytes, days[2].heap_bytes + MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY);
     EXPECT_LE(last.windows, first.windows);
     EXPECT_LE(last.alerts, first.alerts);
-    EXPECT_LE(last.pictures, first.pictures + WeekOfUse::STORIES);
+    EXPECT_LE(last.pictures, NewsState::MOST_KEPT_PICTURES);
+    EXPECT_LE(last.icons, first.icons);
     EXPECT_LE(last.queued_plugin_bytes, PLUGIN_QUEUE_BYTES);
 
     const AppScreen& screen = week.screen;
-    EXPECT_THAT(screen.home.names("Documents/Kestil"),
-                UnorderedElementsAre("Backup Profiles", "Plugins", "kestil.json", "kestil-desk.log"));
-    EXPECT_THAT(screen.home.names("Documents/Kestil/Backup Profiles"),
-                UnorderedElementsAre("Nightly", "events.dat"));
-    EXPECT_THAT(screen.home.names("Documents/Backups"),
-                UnorderedElementsAre("Kestil Data", "Nightly.zip"));
-    EXPECT_EQ(screen.home.names("Documents/Backups/Kestil Data").size(),
-              WeekOfUse::KEPT_DATA_BACKUPS);
     EXPECT_EQ(list_data_backups(data_backup_folder()).size(), WeekOfUse::KEPT_DATA_BACKUPS);
 
     // Every failure was told, and none as a success.
     std::map<std::string, int>& logged = week.logged_counts;
     EXPECT_EQ(logged["News: Week: "], week.feed_failures());
+    EXPECT_EQ(logged[" stories from Week"], week.feed_downloads() - week.feed_failures());
     EXPECT_EQ(logged["Not found: "], week.nightly_runs_with_a_folder_away);
     EXPECT_EQ(logged["Backup Created: "], week.nightly_runs);
     for (std::size_t night = 0; night < week.nightly_statuses.size(); ++night) {
-        const bool away = week.nightly_statuses.size() > 0 && night % 3 == 0;
+        const bool away = night % WeekOfUse::FOLDER_AWAY_EVERY == 0;
         EXPECT_EQ(week.nightly_statuses[night],
                   away ? "Backup Complete With Errors (check log)." : "Backup Complete.")
             << "night " << night + 1;
@@ -78,11 +98,11 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(*saved, screen.app->store);
 
-    fmt::print("slowest frame {:.1f} ms; {} feed loads, {} failed; {} data backups; {} nightly runs, "
-               "{} with a folder away\n",
-               screen.slowest_frame_seconds * 1000, logged[" stories from Week"],
-               week.feed_failures(), logged["Data backup: "], week.nightly_runs,
-               week.nightly_runs_with_a_folder_away);
+    fmt::print(
+        "slowest frame {:.1f} ms; {} feed loads, {} failed; {} data backups; {} nightly runs, "
+        "{} with a folder away\n",
+        screen.slowest_frame_seconds * 1000, logged[" stories from Week"], week.feed_failures(),
+        logged["Data backup: "], week.nightly_runs, week.nightly_runs_with_a_folder_away);
     fmt::print("left in the data folder: {}\nleft in the archives' folder: {}\n",
                fmt::join(screen.home.names("Documents/Kestil"), ", "),
                fmt::join(screen.home.names("Documents/Backups/Kestil Data"), ", "));

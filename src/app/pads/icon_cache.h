@@ -22,6 +22,8 @@ public:
     // or less when the system has none that large.
     std::optional<gui::Texture> icon_texture_for_path(const std::string& path, int pixels,
                                                       const gui::Waker& wake);
+    // Entries held, those still asked for and those without an icon too.
+    std::size_t held() const { return textures_.size() + older_textures_.size(); }
 
 private:
     struct Request {

@@ -19,6 +19,7 @@ namespace kestil {
 namespace {
 
 constexpr int PADS = 10;
+constexpr int STORIES = 10;
 constexpr int ICONS_PER_PAD = 50;
 // The user is at the desk from a day's 8th hour to its 22nd, and leaves the reminders of the night
 // unanswered.
@@ -31,10 +32,8 @@ constexpr int QUICK_LAUNCH_MINUTES = 47;
 constexpr int COUNTDOWN_MINUTES = 180;
 constexpr int PLUGIN_VISIT_MINUTES = 60;
 constexpr int NIGHTLY_RUN_MINUTE = 2 * 60;
-// Every so many feed downloads, one fails; every so many nights, one of the profile's folders is
-// away, as a drive that is not plugged in.
+// Every so many feed downloads, one fails.
 constexpr int FEED_FAILURE_EVERY = 7;
-constexpr int FOLDER_AWAY_EVERY = 3;
 
 const std::string FEED = "http://week.test/feed";
 const std::string PICTURES = "http://week.test/picture/";
@@ -74,7 +73,7 @@ public:
             return Error{"Could not connect: the network is down"};
         }
         std::string items;
-        for (int story = 0; story < WeekOfUse::STORIES; ++story) {
+        for (int story = 0; story < STORIES; ++story) {
             const int picture = story % 3 == editions_ % 3 ? editions_ : 0;
             items += fmt::format(
                 "<item><title>Story {0} of edition {1}</title><guid>{1}-{0}</guid>"
@@ -82,6 +81,11 @@ public:
                 story, editions_, PICTURES, picture);
         }
         return fmt::format("<rss><channel><title>Week</title>{}</channel></rss>", items);
+    }
+
+    int editions() {
+        const std::lock_guard lock(mutex_);
+        return editions_;
     }
 
     int failures() {
@@ -97,9 +101,9 @@ private:
 };
 
 WeekOfUse::WeekOfUse() : site_(std::make_shared<ChangingSite>()) {
-    for (const char* part : {"News: Week: ", " stories from Week", "Not found: ", "Backup Created: ",
-                             "Data backup: ", "Data backup failed", "SaveConfig File I/O Error",
-                             "Kestil crashed"}) {
+    for (const char* part :
+         {"News: Week: ", " stories from Week", "Not found: ", "Backup Created: ", "Data backup: ",
+          "Data backup failed", "SaveConfig File I/O Error", "Kestil crashed"}) {
         logged_counts[part] = 0;
     }
     // The clock starts now, so that the times of the files that the program writes agree with it.
@@ -153,7 +157,6 @@ void WeekOfUse::minute(int minute_of_day) {
     screen.advance(60);
     wait_for_workers();
     if (minute_of_day == NIGHTLY_RUN_MINUTE) run_nightly_backup();
-    answer_alerts();
     if (minute_of_day < FIRST_MINUTE_AT_DESK || minute_of_day >= LAST_MINUTE_AT_DESK) return;
     answer_alerts();
     if (minute_of_day % NEWS_VISIT_MINUTES == 0) read_news();
@@ -247,6 +250,7 @@ Holdings WeekOfUse::holdings() {
         .windows = screen.display.windows.size(),
         .alerts = app().events.alerts.size(),
         .pictures = app().news.pictures.size(),
+        .icons = app().icon_cache.held(),
         .log_lines = app().log.lines.size(),
     };
     for (const auto& [key, process] : app().plugin_host.plugin_processes)
@@ -254,6 +258,10 @@ Holdings WeekOfUse::holdings() {
     const Result<std::string> log = platform::read_file(app().log.file);
     if (log) held.log_file_lines = static_cast<std::size_t>(std::ranges::count(*log, '\n'));
     return held;
+}
+
+int WeekOfUse::feed_downloads() const {
+    return site_->editions();
 }
 
 int WeekOfUse::feed_failures() const {

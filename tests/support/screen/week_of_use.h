@@ -1,6 +1,6 @@
-// A week of ordinary use on the hand-driven clock, with the program's real workers, files and a real
-// plugin: ten pads of fifty icons, a note edited every few minutes, a reminder every minute that
-// nobody answers at night, the countdown now and then, data backups, a profile run every night
+// A week of ordinary use on the hand-driven clock, with the program's real workers, files and a
+// real plugin: ten pads of fifty icons, a note edited every few minutes, a reminder every minute
+// that nobody answers at night, the countdown now and then, data backups, a profile run every night
 // into the same archive, a feed that changes and now and then fails, a plugin that sends a new
 // screen all the time, and Quick Launch opened and closed.
 #pragma once
@@ -23,6 +23,7 @@ struct Holdings {
     std::size_t windows = 0;
     std::size_t alerts = 0;
     std::size_t pictures = 0;
+    std::size_t icons = 0;
     std::size_t log_lines = 0;
     std::size_t log_file_lines = 0;
     std::size_t queued_plugin_bytes = 0;
@@ -32,7 +33,9 @@ class WeekOfUse {
 public:
     static constexpr int MINUTES_A_DAY = 24 * 60;
     static constexpr std::uint32_t KEPT_DATA_BACKUPS = 3;
-    static constexpr int STORIES = 10;
+    // Every so many nights, starting with the first, one of the profile's folders is away, as a
+    // drive that is not plugged in.
+    static constexpr int FOLDER_AWAY_EVERY = 3;
 
     WeekOfUse();
     ~WeekOfUse();
@@ -43,6 +46,7 @@ public:
     Holdings holdings();
 
     // What the week met, counted as it happened.
+    int feed_downloads() const;
     int feed_failures() const;
     int nightly_runs = 0;
     int nightly_runs_with_a_folder_away = 0;
