@@ -63,6 +63,7 @@ kestil_library(miniaudio "${miniaudio_source}" INCLUDES .
         MA_ENABLE_WINMM MA_ENABLE_PULSEAUDIO MA_ENABLE_ALSA MA_ENABLE_NULL)
 target_sources(miniaudio PRIVATE "${glue}/miniaudio.c")
 include("${CMAKE_CURRENT_LIST_DIR}/sound_patches.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/picture_patches.cmake")
 target_link_libraries(miniaudio PRIVATE ${CMAKE_DL_LIBS})
 
 kestil_library(imgui "${imgui_source}" INCLUDES .

@@ -3,7 +3,9 @@
 #include <array>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include "largest_allocation.h"
 #include "platform/files.h"
 #include "support/test_paths.h"
 
@@ -13,8 +15,11 @@ namespace {
 using Pixel = std::array<int, 4>;
 
 // Each is 16 x 8, red above blue. The icon and the animation also hold a picture that is not.
-constexpr std::string_view SAMPLES[] = {"flag.png", "flag.jpg",  "flag.gif",     "flag.bmp",
-                                        "flag.ico", "flag.webp", "animated.webp"};
+// The other PNGs are interlaced: of 16 bits, of four 2-bit colours, and of 8-bit red, green,
+// blue and alpha.
+constexpr std::string_view SAMPLES[] = {
+    "flag.png", "flag_16bit.png", "flag_palette.png", "flag_interlaced.png", "flag.jpg",
+    "flag.gif", "flag.bmp",       "flag.ico",         "flag.webp",           "animated.webp"};
 
 std::string sample(std::string_view name) {
     return *platform::read_file(Path(KESTIL_TEST_DATA_DIR) / "pictures" / name);
@@ -27,6 +32,56 @@ Pixel pixel(const RgbaPicture& picture, int x, int y) {
 
 std::string words(std::initializer_list<std::uint32_t> values) {
     return {reinterpret_cast<const char*>(values.begin()), values.size() * 4};
+}
+
+std::string big_endian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string png_chunk(std::string_view type, std::string_view body) {
+    const std::string typed = std::string(type) + std::string(body);
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return big_endian(static_cast<std::uint32_t>(body.size())) + typed +
+           big_endian(static_cast<std::uint32_t>(crc));
+}
+
+// Deflates `size` zero bytes a block at a time, never holding them all.
+std::string deflated_zeros(std::size_t size) {
+    constexpr std::size_t BLOCK = 1 << 20;
+    const std::vector<Bytef> zeros(BLOCK);
+    std::vector<Bytef> out(BLOCK);
+    std::string deflated;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    for (std::size_t left = size;;) {
+        const std::size_t taken = std::min(left, BLOCK);
+        left -= taken;
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(taken);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            status = deflate(&stream, flush);
+            deflated.append(reinterpret_cast<const char*>(out.data()),
+                            out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (status == Z_STREAM_END) break;
+    }
+    deflateEnd(&stream);
+    return deflated;
+}
+
+// A PNG of one 8-bit grey pixel whose image data inflates to `inflated` zero bytes; two are its
+// row, led by its filter byte.
+std::string png_of_zeros(std::size_t inflated, bool interlaced) {
+    const std::string header = big_endian(1) + big_endian(1) + std::string("\x08\0\0\0", 4) +
+                               std::string(1, interlaced ? '\1' : '\0');
+    return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) +
+           png_chunk("IDAT", deflated_zeros(inflated)) + png_chunk("IEND", "");
 }
 
 std::string icon_holding(const std::string& picture) {
@@ -68,6 +123,23 @@ TEST(Picture, RefusesAHugeSizeBeforeDecoding) {
     const std::string bmp =
         "BM" + words({0, 0, 54, 40, 16, 0x8000'0000, 0x18'0001, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(decode_picture(bmp).error(), "the picture is damaged or of an unknown kind");
+}
+
+// A file of a small picture can hold data that inflates to gigabytes.
+TEST(Picture, RefusesImageDataBeyondWhatItsSizeNeeds) {
+    constexpr std::size_t INFLATED = std::size_t{128} << 20;
+    constexpr std::size_t MOST_ALLOCATED = std::size_t{64} << 20;
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
+        const auto exact = decode_picture(png_of_zeros(2, interlaced));
+        ASSERT_TRUE(exact) << exact.error();
+        EXPECT_EQ(exact->pixels, (std::vector<std::uint8_t>{0, 0, 0, 255}));
+
+        const std::string bomb = png_of_zeros(INFLATED, interlaced);
+        const LargestAllocation largest;
+        EXPECT_EQ(decode_picture(bomb).error(), "the picture is damaged or of an unknown kind");
+        if (const auto bytes = largest.bytes()) EXPECT_LT(*bytes, MOST_ALLOCATED);
+    }
 }
 
 TEST(Picture, SurvivesFilesCutShort) {
