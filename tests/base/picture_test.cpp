@@ -138,7 +138,9 @@ TEST(Picture, RefusesImageDataBeyondWhatItsSizeNeeds) {
         const std::string bomb = png_of_zeros(INFLATED, interlaced);
         const LargestAllocation largest;
         const auto refused = decode_picture(bomb);
-        if (const auto bytes = largest.bytes()) EXPECT_LT(*bytes, MOST_ALLOCATED);
+        if (const auto bytes = largest.bytes()) {
+            EXPECT_LT(*bytes, MOST_ALLOCATED);
+        }
         ASSERT_FALSE(refused) << "decoded as " << refused->width << " x " << refused->height;
         EXPECT_EQ(refused.error(), "the picture is damaged or of an unknown kind");
     }
