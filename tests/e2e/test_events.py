@@ -89,6 +89,7 @@ def test_a_browsed_program_and_a_backup_are_run(kestil):
     panel.click(x, y)
     dialog = desktop.window("Open")
     dialog.find("Executable Files")
+    dialog.take_keyboard()
     desktop.type(desktop.windows_path(program))
     desktop.key("Return")
     dialog.wait_closed()

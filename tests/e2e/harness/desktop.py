@@ -200,6 +200,23 @@ class Desktop(Screen):
     def activate_window(self, handle):
         self.ask("activate", handle)
 
+    # Without a window manager, X's keyboard focus does not always follow the window that Windows
+    # has in front: when a window opens while its owner holds the focus, it can stay with the owner,
+    # and typed keys are lost. So X is asked for its focus too, and told where it belongs.
+    def has_keyboard(self, handle):
+        return super().has_keyboard(handle) and self._x_focus() == self._x_window(handle)
+
+    def give_keyboard(self, handle):
+        if not super().has_keyboard(handle):
+            self.activate_window(handle)
+        self.xdotool("windowfocus", self._x_window(handle))
+
+    def _x_window(self, handle):
+        return int(self.ask("x window", handle)[0])
+
+    def _x_focus(self):
+        return int(self.xdotool("getwindowfocus"))
+
     def ask(self, *request):
         """One exchange with tests/programs/windows/probe.cpp."""
         self._probe.stdin.write("\0".join(map(str, request)).encode() + b"\n")

@@ -65,6 +65,14 @@ class Screen:
         states = self.window_states().items()
         return next((Window(self, handle) for handle, state in states if state.foreground), None)
 
+    def has_keyboard(self, handle):
+        """Whether the keys typed next reach this window."""
+        state = self.window_states().get(handle)
+        return bool(state and state.foreground)
+
+    def give_keyboard(self, handle):
+        self.activate_window(handle)
+
     def xdotool(self, *arguments):
         command = ["xdotool", *map(str, arguments)]
         return subprocess.check_output(command, env=self.environment, text=True)

@@ -48,6 +48,17 @@ class Window:
         self.desktop.activate_window(self.handle)
         wait_until(lambda: self.foreground, lambda: f"{self} to be in front")
 
+    def take_keyboard(self):
+        """Waits until the keys typed next reach this window, and puts it in front meanwhile."""
+
+        def has_it():
+            if self.desktop.has_keyboard(self.handle):
+                return True
+            self.desktop.give_keyboard(self.handle)
+            return False
+
+        wait_until(has_it, lambda: f"{self} to have the keyboard")
+
     def close(self):
         self.desktop.ask("close", self.handle)
 

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -112,6 +113,13 @@ Answer activate_window(const Fields& fields) {
     return done_if(SetForegroundWindow(window_from(fields.at(0))));
 }
 
+// Wine's display driver names the X window behind each of its top-level windows in this property.
+Answer x_window(const Fields& fields) {
+    const HANDLE number = GetPropW(window_from(fields.at(0)), L"__wine_x11_whole_window");
+    if (number == nullptr) return std::nullopt;
+    return Fields{std::to_wstring(reinterpret_cast<uintptr_t>(number))};
+}
+
 // Takes a window, a client position and paths.
 Answer drop_files(const Fields& fields) {
     HWND window = window_from(fields.at(0));
@@ -170,7 +178,7 @@ Answer serve(const std::string& line) {
         {"windows", list_windows}, {"processes", list_processes}, {"end", end_process},
         {"close", close_window},   {"activate", activate_window}, {"drop", drop_files},
         {"set", set_user_value},   {"type", type_text},           {"key", key_state},
-        {"log off", log_off},
+        {"log off", log_off},      {"x window", x_window},
     };
     std::istringstream input(line);
     std::string name;
