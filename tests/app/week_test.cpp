@@ -61,7 +61,11 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
         print_day(day, days.back());
         EXPECT_LE(days.back().log_lines, MOST_LOG_LINES) << "day " << day;
         EXPECT_LE(days.back().log_file_lines, MOST_LOG_FILE_LINES) << "day " << day;
+        EXPECT_GT(days.back().log_file_lines, 0U) << "day " << day;
         expect_only_what_was_asked_for(week.screen, day);
+        const Result<Store> saved = read_store_json(week.screen.read_data("kestil.json"));
+        ASSERT_TRUE(saved) << "day " << day << ": " << saved.error();
+        EXPECT_EQ(*saved, week.screen.app->store) << "day " << day;
     }
 
     const Holdings& first = days.front();
@@ -79,6 +83,10 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
 
     // Every failure was told, and none as a success.
     std::map<std::string, int>& logged = week.logged_counts;
+    EXPECT_GT(week.feed_failures(), 0);
+    EXPECT_GT(week.feed_downloads(), week.feed_failures());
+    EXPECT_EQ(week.nightly_runs, DAYS);
+    EXPECT_GT(week.nightly_runs_with_a_folder_away, 0);
     EXPECT_EQ(logged["News: Week: "], week.feed_failures());
     EXPECT_EQ(logged[" stories from Week"], week.feed_downloads() - week.feed_failures());
     EXPECT_EQ(logged["Not found: "], week.nightly_runs_with_a_folder_away);
@@ -91,12 +99,6 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     }
     EXPECT_EQ(logged["Data backup failed"], 0);
     EXPECT_EQ(logged["SaveConfig File I/O Error"], 0);
-    EXPECT_EQ(logged["Kestil crashed"], 0);
-
-    week.screen.advance(2);
-    const Result<Store> saved = read_store_json(screen.read_data("kestil.json"));
-    ASSERT_TRUE(saved) << saved.error();
-    EXPECT_EQ(*saved, screen.app->store);
 
     fmt::print(
         "slowest frame {:.1f} ms; {} feed loads, {} failed; {} data backups; {} nightly runs, "

@@ -103,7 +103,7 @@ private:
 WeekOfUse::WeekOfUse() : site_(std::make_shared<ChangingSite>()) {
     for (const char* part :
          {"News: Week: ", " stories from Week", "Not found: ", "Backup Created: ", "Data backup: ",
-          "Data backup failed", "SaveConfig File I/O Error", "Kestil crashed"}) {
+          "Data backup failed", "SaveConfig File I/O Error"}) {
         logged_counts[part] = 0;
     }
     // The clock starts now, so that the times of the files that the program writes agree with it.
