@@ -1,5 +1,7 @@
 #include "app/backup/backup_list.h"
 
+#include <algorithm>
+
 #include "gui/widgets.h"
 
 namespace kestil {
@@ -36,16 +38,16 @@ void paint_row_icon(const gui::Painter& painter, Vec2 at, BrowserRowKind kind) {
 }
 
 // From all the rows, so that the sideways bar does not come and go with those in view. A name of
-// wide letters is wider than seven points a byte, and is then measured.
-float content_width(gui::Window& window, BackupListRows rows) {
-    float widest = 0;
-    for (std::size_t i = 0; i < rows.count; ++i) {
-        const std::string_view name = rows.at(i).name;
-        const float by_length = 7 * static_cast<float>(name.size()) + 30;
-        const float drawn = NAME_OFFSET.x + window.line_width(name, {}) + NAME_END_GAP;
-        widest = std::max({widest, by_length, drawn});
-    }
-    return widest;
+// wide letters is wider than seven points a byte: it is measured once it is in view.
+float estimated_width(BackupListRows rows) {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < rows.count; ++i)
+        longest = std::max(longest, rows.at(i).name.size());
+    return 7 * static_cast<float>(longest) + 30;
+}
+
+float measured_width(gui::Window& window, std::string_view name) {
+    return NAME_OFFSET.x + window.line_width(name, {}) + NAME_END_GAP;
 }
 
 gui::Response backup_list_row(gui::Ui& ui, BackupListRow row, float width, bool selected) {
@@ -64,10 +66,13 @@ std::optional<std::size_t> framed_backup_list(gui::Ui& ui, std::string_view name
                                               BackupListRows rows, ListSelection& selection) {
     std::optional<std::size_t> double_clicked;
     const auto backup_list_rows = [&] {
-        const float width = std::max(ui.available().width(), content_width(ui.window(), rows));
+        const float width =
+            std::max({ui.available().width(), estimated_width(rows), selection.widest_seen});
         visible_rows(ui, rows.count, ROW_HEIGHT, [&](std::size_t i) {
-            const gui::Response row =
-                backup_list_row(ui, rows.at(i), width, selection.rows.contains(i));
+            const BackupListRow shown = rows.at(i);
+            selection.widest_seen =
+                std::max(selection.widest_seen, measured_width(ui.window(), shown.name));
+            const gui::Response row = backup_list_row(ui, shown, width, selection.rows.contains(i));
             const gui::Modifiers held = ui.input().modifiers;
             if (row.clicked) selection.click(i, held.shift, held.ctrl);
             if (row.double_clicked) double_clicked = i;

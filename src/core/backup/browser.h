@@ -15,6 +15,9 @@ namespace kestil {
 struct ListSelection {
     std::set<std::size_t> rows;
     std::optional<std::size_t> anchor;  // the row last clicked without Shift
+    // The widest name measured while in view, in points, so that it can be scrolled into view
+    // whole. Measuring every row in every frame would cost milliseconds in a large folder.
+    float widest_seen = 0;
 
     void click(std::size_t row, bool shift, bool ctrl);
     void select_range(std::size_t begin, std::size_t end);
