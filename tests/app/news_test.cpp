@@ -216,8 +216,12 @@ TEST_F(News, ReloadAsksAgainForThePicturesThatFailed) {
 
     site->put("http://p.test/0", flag);
     screen.click("Reload");
-    screen.run_until(
-        [&] { return news.pictures["http://p.test/0"].texture && news.picture_failures == 4; });
+    // Looked up without adding an entry, which would stand for a picture that failed.
+    screen.run_until([&] {
+        const auto picture = news.pictures.find("http://p.test/0");
+        return picture != news.pictures.end() && picture->second.texture &&
+               news.picture_failures == 4;
+    });
     EXPECT_EQ(site->requests("http://p.test/"), 11);
 }
 
@@ -262,7 +266,7 @@ TEST_F(News, APictureOfTwoStoriesIsFetchedOnceAndNoFailureGreysIt) {
     news.channel.sender.send(PictureLoaded{"http://p.test/1", Error{"Not found."}});
     screen.advance(0.1);
     EXPECT_EQ(news.picture_failures, 1U);
-    EXPECT_TRUE(news.pictures["http://p.test/1"].texture);
+    EXPECT_TRUE(news.pictures.at("http://p.test/1").texture);
 }
 
 // Stories whose pictures are new at every refresh, for days.
