@@ -89,17 +89,23 @@ def test_menus_dialogs_and_dragging_between_windows(kestil):
     wait_for_bottom(second, 10)
 
 
-def test_hotkeys_reach_past_the_program_in_front(kestil):
-    desktop = kestil.desktop
-    icons = [item("Seven", args="seven", hotkey=ord("7")), item("Painter", args="paint")]
-    kestil.start({**QUIET, "pads": [pad("Tools", icons)]})
+def start_behind_notepad(kestil, pads, text):
+    """Starts Kestil with its keyboard hook, then Notepad in front on a file of that text."""
+    kestil.start({**QUIET, "pads": pads})
     kestil.wait_for_log("Keyboard hook: active")
-    typed = kestil.write("typed.txt", "")
-    desktop.run("notepad", typed)
-    notepad = desktop.window("typed.txt - Notepad")
+    typed = kestil.write("typed.txt", text)
+    kestil.desktop.run("notepad", typed)
+    notepad = kestil.desktop.window("typed.txt - Notepad")
     notepad.activate()
     # Without a window manager, X's own focus does not always follow.
     notepad.click(400, 400)
+    return typed, notepad
+
+
+def test_hotkeys_reach_past_the_program_in_front(kestil):
+    desktop = kestil.desktop
+    icons = [item("Seven", args="seven", hotkey=ord("7")), item("Painter", args="paint")]
+    typed, notepad = start_behind_notepad(kestil, [pad("Tools", icons)], "")
 
     desktop.key("a", *DOUBLE_TAP, "7", "b")
     kestil.wait_for_store(lambda store: store["pads"][0]["items"][0].get("launches") == 1)
@@ -164,13 +170,7 @@ def test_items_start_exactly_as_written(kestil, file_name):
 
 def test_ctrl_with_clicks_then_ctrl_c_copies_and_starts_nothing(kestil):
     desktop = kestil.desktop
-    kestil.start({**QUIET, "pads": [pad("Tools", [])]})
-    kestil.wait_for_log("Keyboard hook: active")
-    typed = kestil.write("typed.txt", "word")
-    desktop.run("notepad", typed)
-    notepad = desktop.window("typed.txt - Notepad")
-    notepad.activate()
-    notepad.click(400, 400)
+    typed, notepad = start_behind_notepad(kestil, [pad("Tools", [])], "word")
     desktop.key("ctrl+a")
     # The title bar takes the clicks and leaves the selection alone.
     title_bar = notepad.outer.x + 200, (notepad.outer.y + notepad.client.y) // 2
