@@ -1,9 +1,13 @@
+import errno
+import os
 import random
 import resource
 import signal
 import subprocess
 
+import pytest
 from harness import BUILD
+from harness.desktop import built_program
 
 PROGRAMS = BUILD / "linux" / "tests" / "programs"
 
@@ -16,6 +20,45 @@ def run_with_room_for(size, *command, folder):
         resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
 
     return subprocess.run(command, cwd=folder, preexec_fn=limit, capture_output=True, text=True)
+
+
+SMALL_DISK_SIZE = "1m"
+
+
+class SmallDisk:
+    """A disk of its own over `folder`, which fills up when asked and frees its room again."""
+
+    def __init__(self, folder):
+        folder.mkdir(parents=True, exist_ok=True)
+        command = ["mount", "-t", "tmpfs", "-o", f"size={SMALL_DISK_SIZE}", "tmpfs", folder]
+        subprocess.run(command, check=True)
+        self.folder = folder
+        self.filler = folder / "filler"
+
+    def fill(self):
+        with self.filler.open("ab", buffering=0) as filler:
+            try:
+                while True:
+                    filler.write(bytes(4096))
+            except OSError as full:
+                assert full.errno == errno.ENOSPC
+
+    def make_room(self):
+        self.filler.unlink()
+
+    def close(self):
+        # A program that failed to end may still hold files on it.
+        subprocess.run(["umount", "--lazy", self.folder], check=True)
+
+
+@pytest.fixture
+def small_disk():
+    if os.geteuid() != 0:
+        pytest.skip("mounting a disk of its own needs root")
+    disks = []
+    yield lambda folder: disks.append(SmallDisk(folder)) or disks[-1]
+    for disk in disks:
+        disk.close()
 
 
 def make_noise(folder):
@@ -44,3 +87,12 @@ def test_a_failed_backup_says_why_and_leaves_no_part_file(tmp_path):
         "Backup Error: File too large (os error 27)",
     ]
     assert list(tmp_path.iterdir()) == [source]
+
+
+def test_a_backup_that_fills_the_disk_leaves_no_part_file_under_wine(kestil, small_disk, tmp_path):
+    source = make_noise(tmp_path / "source")
+    disk = small_disk(tmp_path / "disk")
+    disk.fill()
+    backup = kestil.desktop.run(built_program("backup"), disk.folder / "a.zip", source)
+    assert backup.wait() == 1
+    assert list(disk.folder.iterdir()) == [disk.filler]

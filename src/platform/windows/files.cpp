@@ -79,8 +79,11 @@ Result<File> File::open(const Path& path, OpenMode mode) {
     const DWORD sharing = mode == OpenMode::Exclusive ? SHARE_ALL & ~FILE_SHARE_WRITE : SHARE_ALL;
     OwnedHandle handle = open_handle(native, access, disposition, FILE_ATTRIBUTE_NORMAL, sharing);
     if (!handle) return last_error();
+    // A file just made is empty, and on a full disk Wine refuses even to cut it to nothing, which
+    // would leave it there.
+    const bool made = GetLastError() != ERROR_ALREADY_EXISTS;
     const bool emptied = mode == OpenMode::Replace || mode == OpenMode::Exclusive;
-    if (emptied && !SetEndOfFile(handle.get())) return last_error();
+    if (emptied && !made && !SetEndOfFile(handle.get())) return last_error();
     return File(to_native(std::move(handle)));
 }
 
