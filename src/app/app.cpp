@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -10,8 +11,13 @@
 #include "app/pads/hotkey_steps.h"
 #include "app/pads/launching.h"
 #include "app/plugins/plugin_host.h"
+#include "core/backup/data_backup.h"
+#include "core/backup/profiles.h"
+#include "core/backup/zip_writer.h"
 #include "core/store/store_file.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 
 namespace kestil {
 namespace {
@@ -54,6 +60,13 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
                            : "Keyboard hook: not available, hotkeys use polling");
     start_startup_items(*app);
     start_enabled_plugins(*app);
+    // One copy of the program runs for a data folder, so a ".part" among the archives that was
+    // last written before now is what an earlier run was cut short in. The first frame waits for
+    // no listing.
+    platform::start_worker([folders = std::array{backups_dir(), data_backup_folder()},
+                            started = platform::unix_millis()] {
+        for (const Path& archives : folders) remove_parts_from_before(archives, started);
+    });
     return app;
 }
 

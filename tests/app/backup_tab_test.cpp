@@ -2,6 +2,8 @@
 
 #include "core/backup/data_backup.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/thread.h"
 #include "support/screen/app_screen.h"
 
 namespace kestil {
@@ -92,6 +94,25 @@ TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {
     screen.click("empty");
     screen.click("Run");
     EXPECT_TRUE(screen.shows("Nothing to back up. Add files or folders first."));
+}
+
+TEST(DataBackup, WhatEarlierRunsLeftGoesAtStartButNotWhatARunHolds) {
+    AppScreen screen;
+    const Path profile_part = screen.home.write("Documents/Backups/Mine.zip.part", "cut short");
+    const Path data_part = screen.home.write(
+        "Documents/Backups/Kestil Data/Kestil-data-20260301-120000.zip.part", "cut short");
+    screen.home.write("Documents/Backups/Mine.zip", "kept");
+    const Path held_path = screen.home / "Documents/Backups/Held.zip.part";
+    auto held = platform::File::open(held_path, platform::OpenMode::Exclusive);
+    ASSERT_TRUE(held && held->write("being written"));
+    const std::int64_t written = platform::file_info(held_path)->modified_millis;
+    while (platform::unix_millis() <= written) platform::sleep_millis(1);
+
+    screen.start(AppScreen::quiet_store());
+    screen.run_until([&] { return platform::is_missing(profile_part); });
+    screen.run_until([&] { return platform::is_missing(data_part); });
+    EXPECT_THAT(screen.home.names("Documents/Backups"),
+                testing::ElementsAre("Held.zip.part", "Kestil Data", "Mine.zip"));
 }
 
 TEST(DataBackup, TheFirstCheckComesAfterFifteenSeconds) {

@@ -230,12 +230,12 @@ Result<std::uint64_t> write_archive(const Path& path, const std::string& comment
     return info->size;
 }
 
-void remove_stale_parts(const Path& folder, std::int64_t unix_millis) {
+void remove_parts_from_before(const Path& folder, std::int64_t before_millis) {
     const auto listing = platform::list_folder(folder);
     if (!listing) return;
     for (const auto& [name, info] : *listing) {
         if (!name.ends_with(PART_EXTENSION) || info.kind != platform::FileKind::File ||
-            unix_millis - info.modified_millis <= STALE_PART_AGE_MILLIS) {
+            info.modified_millis >= before_millis) {
             continue;
         }
         // A run that still writes it holds it open this way, and so keeps it.
@@ -243,6 +243,10 @@ void remove_stale_parts(const Path& folder, std::int64_t unix_millis) {
         if (const auto unheld = platform::File::open(part, platform::OpenMode::Exclusive))
             std::ignore = platform::remove_file(part);
     }
+}
+
+void remove_stale_parts(const Path& folder, std::int64_t unix_millis) {
+    remove_parts_from_before(folder, unix_millis - STALE_PART_AGE_MILLIS);
 }
 
 }  // namespace kestil

@@ -42,7 +42,9 @@ Result<std::uint64_t> write_archive(const Path& path, const std::string& comment
 
 Path part_path(const Path& archive);
 
-// Removes the ".part" files in `folder` older than a day that no run holds.
+// Removes the ".part" files in `folder` last written before `before_millis` that no run holds.
+void remove_parts_from_before(const Path& folder, std::int64_t before_millis);
+// Those older than a day.
 void remove_stale_parts(const Path& folder, std::int64_t unix_millis);
 
 }  // namespace kestil
