@@ -22,6 +22,8 @@
 namespace kestil {
 namespace {
 
+constexpr std::string_view STORE_SAVE_FAILURE = "SaveConfig File I/O Error";
+
 void load_store_and_log(App& app, const Path& folder) {
     LoadedStore loaded = load_store(folder, legacy_store_path());
     app.store = std::move(loaded.store);
@@ -90,15 +92,18 @@ DateTime local_now(App& app) {
 
 void save_store(App& app) {
     if (!app.saving_enabled) return;
-    const auto saved = write_store(app.store, data_dir());
+    report_save(app, app.save_alerts.store, write_store(app.store, data_dir()), STORE_SAVE_FAILURE);
+}
+
+void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure) {
     if (saved) {
-        app.save_failure_alerted = false;
+        alerted = false;
         return;
     }
-    std::string message = fmt::format("SaveConfig File I/O Error: {}", saved.error());
+    std::string message = fmt::format("{}: {}", failure, saved.error());
     log_push(app.log, message);
-    // Otherwise hours of notes could be lost at Exit without a word but a log line.
-    if (!std::exchange(app.save_failure_alerted, true)) push_error_alert(app, std::move(message));
+    // Otherwise hours of notes or a reminder could be lost without a word but a log line.
+    if (!std::exchange(alerted, true)) push_error_alert(app, std::move(message));
 }
 
 void show_in_log(App& app, std::string_view message) {

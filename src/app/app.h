@@ -39,6 +39,14 @@ struct BrandTextures {
     gui::Texture logo;
 };
 
+// Whether a file's failed saves have raised their alert: one for each run of failures, so that a
+// save retried every second does not bury the screen, and again once a save of it has succeeded.
+struct SaveAlerts {
+    bool store = false;
+    bool events = false;
+    bool profiles = false;
+};
+
 // Times are seconds on the UI clock.
 struct App {
     Host host;
@@ -50,8 +58,7 @@ struct App {
 
     // Saving. A file that could not be loaded is never written over.
     bool saving_enabled = true;
-    // A failed save raises an alert only when the one before it succeeded.
-    bool save_failure_alerted = false;
+    SaveAlerts save_alerts;
     std::optional<double> store_dirty_since;
     std::optional<double> notes_dirty_since;
 
@@ -112,6 +119,9 @@ DateTime local_now(App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);
+
+// Logs a failed save as "<failure>: <why>", and raises the alert for the first of a run of them.
+void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure);
 
 // Logs a failure that the user has to see, and brings out the Log tab.
 void show_in_log(App& app, std::string_view message);

@@ -141,6 +141,41 @@ TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
     EXPECT_EQ(app.events.alerts.size(), 2U);
 }
 
+TEST(Saving, EventsAndProfilesThatCannotBeSavedAlertOnceUntilASaveSucceeds) {
+    const struct {
+        const char* tab;
+        std::vector<const char*> save;
+        std::string_view failure;
+    } cases[] = {
+        {"Events", {"Daily", "Save Reminder"}, "Error saving events: "},
+        {"Backup", {"Save"}, "Backup Error: could not save profile: "},
+    };
+    for (const auto& c : cases) {
+        AppScreen screen;
+        screen.write_data("Backup Profiles/Mine", "[Files]\r\n");
+        const Path in_the_way = screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        App& app = screen.start_on(c.tab);
+        const auto save = [&] {
+            for (const char* caption : c.save) screen.click(caption);
+        };
+        save();
+        ASSERT_EQ(app.events.alerts.size(), 1U) << c.tab;
+        EXPECT_EQ(app.events.alerts[0].title, "Kestil - Error");
+        EXPECT_TRUE(app.events.alerts[0].text.starts_with(c.failure)) << app.events.alerts[0].text;
+        EXPECT_TRUE(screen.logged(app.events.alerts[0].text));
+        save();
+        EXPECT_EQ(app.events.alerts.size(), 1U) << c.tab;
+
+        ASSERT_TRUE(platform::remove_file(in_the_way));
+        ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+        save();
+        EXPECT_EQ(app.events.alerts.size(), 1U) << c.tab;
+        screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        save();
+        EXPECT_EQ(app.events.alerts.size(), 2U) << c.tab << ": a new run of failures";
+    }
+}
+
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
     AppScreen screen;
     std::string earlier;

@@ -37,9 +37,10 @@ void save_backup_profile(App& app) {
         state.name_dialog = {BackupNameDialog::FirstProfile, std::string(SUGGESTED_NAME)};
         return;
     }
-    const Result<void> saved = write_in_profiles_folder(profiles_folder(), state.current_name,
-                                                        backup_profile_text(state.profile));
-    if (!saved) log_push(app.log, "Backup Error: could not save profile: " + saved.error());
+    report_save(app, app.save_alerts.profiles,
+                write_in_profiles_folder(profiles_folder(), state.current_name,
+                                         backup_profile_text(state.profile)),
+                "Backup Error: could not save profile");
 }
 
 void run_backup_profile(App& app, std::string_view entered_name) {

@@ -89,9 +89,8 @@ void load_events(App& app) {
 }
 
 void save_events(App& app) {
-    if (const Result<void> saved = replace_events_file(app.events, profiles_folder()); !saved) {
-        log_push(app.log, fmt::format("Error saving events: {}", saved.error()));
-    }
+    report_save(app, app.save_alerts.events, replace_events_file(app.events, profiles_folder()),
+                "Error saving events");
 }
 
 ScheduledEvent* selected_event(EventsState& state) {
