@@ -23,6 +23,10 @@ namespace kestil {
 namespace {
 
 constexpr std::string_view STORE_SAVE_FAILURE = "SaveConfig File I/O Error";
+// What the alert's first lines say is what the user needs; the reason may be read below them.
+constexpr std::string_view EXIT_SAVE_FAILED =
+    "Kestil could not save your changes, so it stays open. Make room, then Exit again: it saves "
+    "if it can, or leaves without saving.\n\n{}";
 
 void load_store_and_log(App& app, const Path& folder) {
     LoadedStore loaded = load_store(folder, legacy_store_path());
@@ -75,7 +79,7 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
 void on_exit(App& app) {
     stop_all_plugins(app);
     log_push(app.log, "Kestil Shutdown");
-    save_store(app);
+    if (app.exit_save != ExitSave::Over) save_store(app);
 }
 
 DateTime local_time(App& app, std::int64_t unix_seconds) {
@@ -93,6 +97,21 @@ DateTime local_now(App& app) {
 void save_store(App& app) {
     if (!app.saving_enabled) return;
     report_save(app, app.save_alerts.store, write_store(app.store, data_dir()), STORE_SAVE_FAILURE);
+}
+
+bool ready_to_exit(App& app) {
+    if (!app.saving_enabled) return true;
+    const bool tried_before = std::exchange(app.exit_save, ExitSave::Over) == ExitSave::Failed;
+    const Result<void> saved = write_store(app.store, data_dir());
+    if (saved || tried_before) {
+        report_save(app, app.save_alerts.store, saved, STORE_SAVE_FAILURE);
+        return true;
+    }
+    log_push(app.log, fmt::format("{}: {}", STORE_SAVE_FAILURE, saved.error()));
+    app.exit_save = ExitSave::Failed;
+    app.save_alerts.store = true;
+    push_error_alert(app, fmt::format(EXIT_SAVE_FAILED, saved.error()));
+    return false;
 }
 
 void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure) {

@@ -47,6 +47,10 @@ struct SaveAlerts {
     bool profiles = false;
 };
 
+// Exit saves first. When that fails the program stays, with what the user typed, and the next Exit
+// leaves whatever its own save does. After either, nothing is saved again.
+enum class ExitSave { NotTried, Failed, Over };
+
 // Times are seconds on the UI clock.
 struct App {
     Host host;
@@ -59,6 +63,7 @@ struct App {
     // Saving. A file that could not be loaded is never written over.
     bool saving_enabled = true;
     SaveAlerts save_alerts;
+    ExitSave exit_save = ExitSave::NotTried;
     std::optional<double> store_dirty_since;
     std::optional<double> notes_dirty_since;
 
@@ -119,6 +124,9 @@ DateTime local_now(App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);
+
+// The save of Exit: gives whether the program may end now.
+[[nodiscard]] bool ready_to_exit(App& app);
 
 // Logs a failed save as "<failure>: <why>", and raises the alert for the first of a run of them.
 void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure);

@@ -16,6 +16,7 @@
 #include "app/pads/quick_ui.h"
 #include "app/plugins/plugin_host.h"
 #include "gui/context.h"
+#include "gui/window.h"
 
 namespace kestil {
 namespace {
@@ -92,6 +93,9 @@ void update(App& app, gui::Context& context) {
     place_control_panel(app, context.main_window());
     draw_control_panel(app, context);
     pad_windows_step(app, context);
+    // Last, so that the save has all that the frame changed.
+    if (context.main_window().close_requested() && !ready_to_exit(app))
+        context.main_window().keep_open();
 }
 
 }  // namespace kestil

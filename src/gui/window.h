@@ -79,6 +79,8 @@ public:
     void set_always_on_top(bool always_on_top);
     void take_focus() { native_->take_focus(); }
     void close() { input_.close_requested = true; }
+    // Refuses this frame's request to close.
+    void keep_open() { input_.close_requested = false; }
     void set_green_colour_key(bool see_through) { native_->set_green_colour_key(see_through); }
     // Of a frameless window, in its own coordinates; none for all of it.
     void show_only_part(std::optional<Rect> part);

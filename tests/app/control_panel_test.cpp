@@ -176,6 +176,61 @@ TEST(Saving, EventsAndProfilesThatCannotBeSavedAlertOnceUntilASaveSucceeds) {
     }
 }
 
+TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
+    // After the failed Exit, the program ends by a second Exit or by log-off, with or without room
+    // made first. Either way it tries to save once more, and only once.
+    const struct {
+        const char* then;
+        bool room_made, by_exit;
+    } cases[] = {
+        {"room, then Exit", true, true},
+        {"Exit on a full disk", false, true},
+        {"room, then log-off", true, false},
+        {"log-off on a full disk", false, false},
+    };
+    for (const auto& c : cases) {
+        AppScreen screen;
+        App& app = screen.start(AppScreen::quiet_store());
+        const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
+        const auto failures = [&] {
+            const std::string log = screen.read_data("kestil-desk.log");
+            std::size_t count = 0;
+            for (std::size_t at = 0;
+                 (at = log.find("SaveConfig File I/O Error: ", at)) != std::string::npos; ++at) {
+                ++count;
+            }
+            return count;
+        };
+        screen.click("note editor");
+        screen.type("typed at the last moment");
+        screen.click("Exit");
+        EXPECT_FALSE(screen.closed) << c.then;
+        ASSERT_EQ(app.events.alerts.size(), 1U) << c.then;
+        EXPECT_EQ(app.events.alerts[0].title, "Kestil - Error");
+        EXPECT_TRUE(app.events.alerts[0].text.starts_with(
+            "Kestil could not save your changes, so it stays open. Make room, then Exit again: "
+            "it saves if it can, or leaves without saving.\n\n"));
+        screen.advance(2);  // past the note's own save, which fails without a second alert
+        EXPECT_EQ(app.events.alerts.size(), 1U) << c.then;
+        EXPECT_EQ(failures(), 2U) << c.then;
+
+        if (c.room_made) {
+            ASSERT_TRUE(platform::remove_file(in_the_way));
+            ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+        }
+        if (c.by_exit) {
+            screen.click("Exit");
+            EXPECT_TRUE(screen.closed) << c.then;
+        }
+        screen.exit();
+        const std::vector<Note> notes = screen.saved_store().notebook;
+        EXPECT_EQ(!notes.empty() && notes[0].text.starts_with("typed at the last moment"),
+                  c.room_made)
+            << c.then;
+        EXPECT_EQ(failures(), c.room_made ? 2U : 3U) << c.then;
+    }
+}
+
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
     AppScreen screen;
     std::string earlier;

@@ -6,7 +6,7 @@ import signal
 import subprocess
 
 import pytest
-from harness import BUILD
+from harness import BUILD, wait_until
 from harness.desktop import built_program
 
 PROGRAMS = BUILD / "linux" / "tests" / "programs"
@@ -22,6 +22,7 @@ def run_with_room_for(size, *command, folder):
     return subprocess.run(command, cwd=folder, preexec_fn=limit, capture_output=True, text=True)
 
 
+QUIET = {"show_clock": False, "auto_backup": False}
 SMALL_DISK_SIZE = "1m"
 
 
@@ -89,10 +90,45 @@ def test_a_failed_backup_says_why_and_leaves_no_part_file(tmp_path):
     assert list(tmp_path.iterdir()) == [source]
 
 
+def type_a_note_and_exit_at_once(kestil):
+    """Types before the note's own delayed save is due, as when the user leaves in a hurry."""
+    panel = kestil.panel
+    exit_button = panel.find("Exit", (0, 0, panel.client.width, 90)).center
+    panel.click(400, 400)
+    kestil.desktop.type("typed on a full disk")
+    panel.click(*exit_button)
+    alert = wait_until(lambda: kestil.desktop.windows("Kestil - Error"), "the alert")[0]
+    alert.find("leaves without saving")
+    assert kestil.running
+    assert "typed on a full disk" not in kestil.store_path.read_text()
+    return exit_button
+
+
+def test_an_exit_that_cannot_save_stays_until_there_is_room(kestil, small_disk):
+    disk = small_disk(kestil.data)
+    kestil.start(store=QUIET)
+    disk.fill()
+    type_a_note_and_exit_at_once(kestil)
+    disk.make_room()
+    kestil.exit()
+    assert kestil.store()["notebook"][0]["text"].startswith("typed on a full disk")
+
+
+def test_the_second_exit_on_a_full_disk_leaves_without_saving(kestil, small_disk):
+    disk = small_disk(kestil.data)
+    kestil.start(store=QUIET)
+    before = kestil.store_path.read_bytes()
+    disk.fill()
+    exit_button = type_a_note_and_exit_at_once(kestil)
+    kestil.panel.click(*exit_button)
+    kestil.wait_for_exit()
+    assert kestil.store_path.read_bytes() == before
+
+
 def test_a_backup_that_fills_the_disk_leaves_no_part_file_under_wine(kestil, small_disk, tmp_path):
     source = make_noise(tmp_path / "source")
     disk = small_disk(tmp_path / "disk")
     disk.fill()
     backup = kestil.desktop.run(built_program("backup"), disk.folder / "a.zip", source)
     assert backup.wait() == 1
-    assert list(disk.folder.iterdir()) == [disk.filler]
+    assert [path.name for path in disk.folder.iterdir()] == [disk.filler.name]
