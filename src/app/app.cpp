@@ -79,7 +79,9 @@ std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
 void on_exit(App& app) {
     stop_all_plugins(app);
     log_push(app.log, "Kestil Shutdown");
-    if (app.exit_save != ExitSave::Over) save_store(app);
+    if (app.exit_save == ExitSave::Over) return;
+    save_store(app);
+    if (app.save_alerts.events) save_events(app);
 }
 
 DateTime local_time(App& app, std::int64_t unix_seconds) {
@@ -100,18 +102,22 @@ void save_store(App& app) {
 }
 
 bool ready_to_exit(App& app) {
-    if (!app.saving_enabled) return true;
-    const bool tried_before = std::exchange(app.exit_save, ExitSave::Over) == ExitSave::Failed;
-    const Result<void> saved = write_store(app.store, data_dir());
-    if (saved || tried_before) {
-        report_save(app, app.save_alerts.store, saved, STORE_SAVE_FAILURE);
-        return true;
+    const bool last_try = std::exchange(app.exit_save, ExitSave::Over) == ExitSave::Failed;
+    const Result<void> store =
+        app.saving_enabled ? write_store(app.store, data_dir()) : Result<void>{};
+    // A reminder whose save failed is only in memory, and would go with the program.
+    const Result<void> events = app.save_alerts.events ? write_events(app) : Result<void>{};
+    const bool leaving = (store && events) || last_try;
+    if (!leaving) {
+        app.exit_save = ExitSave::Failed;
+        push_error_alert(app, fmt::format(EXIT_SAVE_FAILED, (store ? events : store).error()));
+        // It stands for the first alert of a run of kestil.json's failures; one for events.dat's
+        // has been raised already.
+        if (!store) app.save_alerts.store = true;
     }
-    log_push(app.log, fmt::format("{}: {}", STORE_SAVE_FAILURE, saved.error()));
-    app.exit_save = ExitSave::Failed;
-    app.save_alerts.store = true;
-    push_error_alert(app, fmt::format(EXIT_SAVE_FAILED, saved.error()));
-    return false;
+    report_save(app, app.save_alerts.store, store, STORE_SAVE_FAILURE);
+    report_save(app, app.save_alerts.events, events, EVENTS_SAVE_FAILURE);
+    return leaving;
 }
 
 void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure) {

@@ -41,14 +41,16 @@ struct BrandTextures {
 
 // Whether a file's failed saves have raised their alert: one for each run of failures, so that a
 // save retried every second does not bury the screen, and again once a save of it has succeeded.
+// So each also says whether the file's last save failed.
 struct SaveAlerts {
     bool store = false;
     bool events = false;
     bool profiles = false;
 };
 
-// Exit saves first. When that fails the program stays, with what the user typed, and the next Exit
-// leaves whatever its own save does. After either, nothing is saved again.
+// Exit saves first: kestil.json, and events.dat when its last save failed. When that fails the
+// program stays, with what the user typed, and the next Exit leaves whatever its own save does.
+// After either, nothing is saved again.
 enum class ExitSave { NotTried, Failed, Over };
 
 // Times are seconds on the UI clock.

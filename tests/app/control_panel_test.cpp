@@ -231,6 +231,53 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
     }
 }
 
+TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
+    const struct {
+        const char* then;
+        bool room_first, by_exit;
+    } cases[] = {
+        {"room, then Exit", true, true},
+        {"Exit with no room, room, then Exit", false, true},
+        {"room, then log-off", true, false},
+    };
+    for (const auto& c : cases) {
+        AppScreen screen;
+        screen.write_data("Backup Profiles/events.dat", "[Events]\r\n");
+        const Path in_the_way = screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        App& app = screen.start_on("Events");
+        screen.fill("message", "Stretch");
+        screen.click("Daily");
+        screen.click("Save Reminder");
+        ASSERT_EQ(app.events.alerts.size(), 1U) << c.then;
+        const std::string reason =
+            app.events.alerts[0].text.substr(std::string_view("Error saving events: ").size());
+        const auto make_room = [&] {
+            ASSERT_TRUE(platform::remove_file(in_the_way));
+            ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+        };
+
+        if (c.room_first) make_room();
+        if (c.by_exit) {
+            screen.click("Exit");
+            if (!c.room_first) {
+                EXPECT_FALSE(screen.closed) << c.then;
+                ASSERT_EQ(app.events.alerts.size(), 2U) << c.then;
+                EXPECT_EQ(app.events.alerts[1].text,
+                          "Kestil could not save your changes, so it stays open. Make room, then "
+                          "Exit again: it saves if it can, or leaves without saving.\n\n" +
+                              reason);
+                make_room();
+                screen.click("Exit");
+            }
+            EXPECT_TRUE(screen.closed) << c.then;
+        }
+        screen.exit();
+        EXPECT_NE(screen.read_data("Backup Profiles/events.dat").find("\r\nmsg0=Stretch\r\n"),
+                  std::string::npos)
+            << c.then;
+    }
+}
+
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
     AppScreen screen;
     std::string earlier;

@@ -89,8 +89,11 @@ void load_events(App& app) {
 }
 
 void save_events(App& app) {
-    report_save(app, app.save_alerts.events, replace_events_file(app.events, profiles_folder()),
-                "Error saving events");
+    report_save(app, app.save_alerts.events, write_events(app), EVENTS_SAVE_FAILURE);
+}
+
+Result<void> write_events(App& app) {
+    return replace_events_file(app.events, profiles_folder());
 }
 
 ScheduledEvent* selected_event(EventsState& state) {

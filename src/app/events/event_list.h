@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 
@@ -13,9 +14,13 @@ inline constexpr std::array FREQUENCIES{DAILY, WEEKLY, MONTHLY, REPEATER};
 inline constexpr std::size_t REPEATER_CHOICE = 3;
 inline constexpr int LONGEST_ALERT_SECONDS = 3600;
 
+inline constexpr std::string_view EVENTS_SAVE_FAILURE = "Error saving events";
+
 // Reads the file on its first call only. Both log their failures.
 void load_events(App& app);
 void save_events(App& app);
+// Writes the list now and only gives the failure, for Exit to tell in its own way.
+Result<void> write_events(App& app);
 
 // Null when nothing is selected.
 ScheduledEvent* selected_event(EventsState& state);
