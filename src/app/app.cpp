@@ -98,7 +98,10 @@ DateTime local_now(App& app) {
 
 void save_store(App& app) {
     if (!app.saving_enabled) return;
-    report_save(app, app.save_alerts.store, write_store(app.store, data_dir()), STORE_SAVE_FAILURE);
+    const Result<void> saved = write_store(app.store, data_dir());
+    // The second Exit that leaves whatever happens belongs to that run of failures alone.
+    if (saved && app.exit_save == ExitSave::Failed) app.exit_save = ExitSave::NotTried;
+    report_save(app, app.save_alerts.store, saved, STORE_SAVE_FAILURE);
 }
 
 bool ready_to_exit(App& app) {

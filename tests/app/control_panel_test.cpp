@@ -231,6 +231,32 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
     }
 }
 
+TEST(Saving, AfterAGoodSaveAnExitThatCannotSaveStaysAgain) {
+    AppScreen screen;
+    App& app = screen.start(AppScreen::quiet_store());
+    const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
+    const auto type_and_exit = [&](std::string_view text) {
+        screen.click("note editor");
+        screen.type(text);
+        screen.click("Exit");
+    };
+    type_and_exit("one");
+    ASSERT_FALSE(screen.closed);
+    ASSERT_TRUE(platform::remove_file(in_the_way));
+    ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+    screen.click("note editor");
+    screen.type(" two");
+    screen.advance(2);  // the note's own save, which now succeeds
+    const std::vector<Note> saved = screen.saved_store().notebook;
+    ASSERT_TRUE(!saved.empty() && saved[0].text.starts_with("one two"));
+
+    screen.write_data("kestil.tmp/in the way", "");
+    type_and_exit(" three");
+    EXPECT_FALSE(screen.closed);
+    ASSERT_EQ(app.events.alerts.size(), 2U);
+    EXPECT_TRUE(app.events.alerts[1].text.starts_with("Kestil could not save your changes"));
+}
+
 TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
     const struct {
         const char* then;
