@@ -132,3 +132,20 @@ def test_a_backup_that_fills_the_disk_leaves_no_part_file_under_wine(kestil, sma
     backup = kestil.desktop.run(built_program("backup"), disk.folder / "a.zip", source)
     assert backup.wait() == 1
     assert [path.name for path in disk.folder.iterdir()] == [disk.filler.name]
+
+
+def test_an_exit_saves_a_reminder_that_could_not_be_saved(kestil, small_disk):
+    disk = small_disk(kestil.data)
+    panel = kestil.start(store=QUIET)
+    kestil.click_header("Events")
+    disk.fill()
+    panel.click_right_of("Message", 80)
+    kestil.desktop.type("Stretch")
+    panel.click_text("Daily")
+    panel.click_text("Save Reminder")
+    alert = wait_until(lambda: kestil.desktop.windows("Kestil - Error"), "the alert")[0]
+    alert.find("Error saving events")
+    disk.make_room()
+    kestil.exit()
+    events = (kestil.data / "Backup Profiles" / "events.dat").read_bytes()
+    assert b"\r\nmsg0=Stretch\r\n" in events
