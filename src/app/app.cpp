@@ -98,10 +98,7 @@ DateTime local_now(App& app) {
 
 void save_store(App& app) {
     if (!app.saving_enabled) return;
-    const Result<void> saved = write_store(app.store, data_dir());
-    // The second Exit that leaves whatever happens belongs to that run of failures alone.
-    if (saved && app.exit_save == ExitSave::Failed) app.exit_save = ExitSave::NotTried;
-    report_save(app, app.save_alerts.store, saved, STORE_SAVE_FAILURE);
+    report_save(app, app.save_alerts.store, write_store(app.store, data_dir()), STORE_SAVE_FAILURE);
 }
 
 bool ready_to_exit(App& app) {
@@ -126,6 +123,10 @@ bool ready_to_exit(App& app) {
 void report_save(App& app, bool& alerted, const Result<void>& saved, std::string_view failure) {
     if (saved) {
         alerted = false;
+        // Once Exit has nothing left to save, the Exit that leaves without saving belongs to that
+        // run of failures alone: a later one that fails stays again.
+        if (!app.save_alerts.store && !app.save_alerts.events && app.exit_save == ExitSave::Failed)
+            app.exit_save = ExitSave::NotTried;
         return;
     }
     std::string message = fmt::format("{}: {}", failure, saved.error());

@@ -49,8 +49,8 @@ struct SaveAlerts {
 };
 
 // Exit saves first: kestil.json, and events.dat when its last save failed. When that fails the
-// program stays, with what the user typed, and the next Exit leaves whatever its own save does.
-// After either, nothing is saved again.
+// program stays, with what the user typed, and the next Exit leaves whatever its own save does,
+// unless saves since have left nothing unsaved. Once Exit leaves, nothing is saved again.
 enum class ExitSave { NotTried, Failed, Over };
 
 // Times are seconds on the UI clock.
