@@ -5,6 +5,7 @@
 #include "app/plugins/plugin_host.h"
 #include "core/plugins/plugin_process.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 #include "support/screen/app_screen.h"
 #include "support/test_paths.h"
 #include "support/test_plugin.h"
@@ -112,6 +113,27 @@ TEST_F(PluginTab, NotificationsBecomeAlertsButNeverAnEndlessPileOfThem) {
     EXPECT_TRUE(screen.logged("Plugin could not open thing: unknown"));
     EXPECT_TRUE(screen.window("Test") != nullptr && screen.logged("[Test] Test: ping"));
     EXPECT_LT(screen.display.windows.size(), 20U);
+}
+
+std::size_t thread_count() {
+    return platform::list_folder(Path("/proc/self/task"))->size();
+}
+
+// A plugin's pipes stay open while anything it started runs, and with them the threads that serve
+// them.
+TEST_F(PluginTab, ARestartEndsWhatThePluginStartedAndLeavesNoThread) {
+    start(R"({"type":"ui","tree":{"t":"label","text":"Ready"}})"
+          "\n",
+          test_plugin_manifest("parent"));
+    screen.run_until([&] { return screen.shows("Ready"); });
+    const std::size_t threads = thread_count();
+    for (int restart = 0; restart < 5; ++restart) {
+        stop_plugin(*screen.app, 0);
+        start_plugin(*screen.app, 0);
+        screen.run_until([&] { return screen.shows("Ready"); });
+    }
+    for (int i = 0; i < 500 && thread_count() > threads; ++i) platform::sleep_millis(10);
+    EXPECT_EQ(thread_count(), threads);
 }
 
 // The plugin has written all it will by the time it is read, so only being killed ends it.
