@@ -1,6 +1,7 @@
 #include "core/plugins/plugin_process.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -58,6 +59,9 @@ public:
         if (!events.empty()) room_.notify_all();
         return events;
     }
+
+    // Read by the standard-output reader, set by the UI thread.
+    std::atomic<bool> wakes_on_screens = false;
 
     void close() {
         const std::lock_guard lock(mutex_);
@@ -132,7 +136,7 @@ void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
         if (!event) continue;
         const bool is_screen = std::holds_alternative<UiTree>(*event);
         if (!inbox.put(std::move(*event))) return;
-        if (is_screen) wake();
+        if (is_screen && inbox.wakes_on_screens) wake();
     }
 }
 
@@ -181,6 +185,10 @@ PluginProcess::PluginProcess(platform::ChildProcess started, const std::function
 
 PluginProcess::~PluginProcess() {
     from_plugin_->close();
+}
+
+void PluginProcess::wake_on_screens(bool wake) {
+    from_plugin_->wakes_on_screens = wake;
 }
 
 std::vector<PluginEvent> PluginProcess::take_events() {
