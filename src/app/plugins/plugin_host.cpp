@@ -63,7 +63,7 @@ void poll_plugin(App& app, std::size_t index, PluginProcess& process) {
     if (!visible) process.screen.typing_in(std::nullopt);
 
     PluginActions actions(app, app.plugin_host.plugins[index].manifest->tab, process);
-    for (PluginEvent& event : process.take_events()) std::visit(actions, event);
+    for (PluginEvent& event : process.take_events(app.frame_time)) std::visit(actions, event);
     if (const auto exit_code = process.stopped ? std::nullopt : process.child.poll_exit()) {
         process.stopped = true;
         actions.log(fmt::format("stopped ({}).", exit_text(*exit_code)));

@@ -31,8 +31,8 @@ public:
     // For a tab that is shown; a hidden one takes its screens in the next frame that comes.
     void wake_on_screens(bool wake);
 
-    // One frame's share of what the plugin sent, in order.
-    std::vector<PluginEvent> take_events();
+    // One frame's share of what the plugin sent, in order. `now` is in seconds on any steady clock.
+    std::vector<PluginEvent> take_events(double now);
     // What the events not yet taken hold in memory.
     std::size_t queued_bytes() const;
 
