@@ -1,5 +1,6 @@
 """What kestil.exe costs under Wine, beside a bare window of the same libraries."""
 
+import json
 import statistics
 import subprocess
 import time
@@ -80,6 +81,21 @@ def report_idle_and_start_up(desktop):
     print(f"Start-up: {ours:.2f} s, bare window {floor:.2f} s: {ours / floor:.2f} times (at most 1.5)")
 
 
+def report_busy_plugin(desktop):
+    """A plugin that sends 20 screens a second to its tab, which is not shown."""
+    program = desktop.windows_path(built_program("plugin"))
+    manifest = {"name": "Ticker", "command": "none", "windows": [program, ["ticking", "50"]]}
+    without = kestil_idle_cost(desktop, PADS)
+    with Kestil(desktop) as kestil:
+        kestil.write("Plugins/ticker/plugin.json", json.dumps(manifest))
+        kestil.start({**PADS, "plugins_enabled": ["ticker"]})
+        kestil.wait_for_log("Plugin Loaded: Ticker")
+        busy = idle_cost(desktop, kestil.process, True)
+    print(f"Idle, 10 pads: {without.cpu_percent:.2f}% of a core without a plugin, ", end="")
+    print(f"{busy.cpu_percent:.2f}% beside a busy one whose tab is hidden")
+    print(f"  {busy.cpu_percent - without.cpu_percent:.2f} points more (at most 0.3)")
+
+
 def open_quick_launch(desktop):
     """Gives the time from asking xdotool for the last key until the window has the keyboard."""
     desktop.xdotool("key", *DOUBLE_TAP)
@@ -140,4 +156,5 @@ if __name__ == "__main__":
     print(f"kestil.exe: {Desktop.kestil_program.stat().st_size / 1e6:.1f} MB (at most 10)")
     with Desktop() as shared:
         report_idle_and_start_up(shared)
+        report_busy_plugin(shared)
         report_windows(shared)

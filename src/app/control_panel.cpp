@@ -91,8 +91,9 @@ void shown_panel(App& app, Ui& ui) {
     });
 }
 
-// What the panel shows changes with input, a stir or the clock, except a running job's progress, a
-// plugin's screen and the countdown, which are drawn in every frame.
+// What the panel shows changes with input, a stir or the clock, and the Log tab with the log,
+// except a running job's progress, a plugin's screen and the countdown, which are drawn in every
+// frame.
 gui::ContentKey panel_key(const App& app, bool shown) {
     if (!shown) return gui::Id("hidden panel").value();
     const TabKind tab = app.current_tab.kind;
@@ -100,7 +101,8 @@ gui::ContentKey panel_key(const App& app, bool shown) {
         app.events.timer.state == TimerState::Running) {
         return std::nullopt;
     }
-    return gui::Id("tab").with(static_cast<std::uint64_t>(tab)).value();
+    const gui::Id key = gui::Id("tab").with(static_cast<std::uint64_t>(tab));
+    return (tab == TabKind::Log ? key.with(lines_pushed(app.log)) : key).value();
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::optional<MousePoll> sample_mouse(App& app) {
 }
 
 void stir_after_steps(App& app, gui::Context& context) {
-    const std::uint64_t log_end = app.log.dropped + app.log.lines.size();
+    const std::uint64_t log_end = lines_pushed(app.log);
     const bool logged = std::exchange(app.log_end_seen, log_end) != log_end;
     if (std::exchange(app.unlogged_change, false) || logged) context.stir();
 }

@@ -9,14 +9,16 @@ Result<ChildProcess> ChildProcess::start(const Command& command) {
     if (piped) piped = open_pipe(child.stdout_, ends[1]);
     if (piped) piped = open_pipe(child.stderr_, ends[2]);
     if (!piped) return Error{piped.error()};
-    const Result<std::intptr_t> process = spawn_with_streams(command, ends);
-    if (!process) return Error{process.error()};
-    child.process_ = *process;
+    if (const Result<void> spawned = child.spawn_with_streams(command, ends); !spawned) {
+        return Error{spawned.error()};
+    }
     return child;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : process_(std::exchange(other.process_, NO_PROCESS)),
+      group_(std::exchange(other.group_, NO_PROCESS)),
+      reaped_(other.reaped_),
       exit_code_(other.exit_code_),
       stdin_(other.take_stdin()),
       stdout_(other.take_stdout()),
@@ -24,6 +26,8 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept
 
 ChildProcess& ChildProcess::operator=(ChildProcess other) noexcept {
     std::swap(process_, other.process_);
+    std::swap(group_, other.group_);
+    std::swap(reaped_, other.reaped_);
     std::swap(exit_code_, other.exit_code_);
     std::swap(stdin_, other.stdin_);
     std::swap(stdout_, other.stdout_);
@@ -38,6 +42,10 @@ ChildProcess::~ChildProcess() {
     release();
 }
 
+void ChildProcess::kill() {
+    if (process_ != NO_PROCESS && !reaped_) kill_group();
+}
+
 std::optional<int> ChildProcess::poll_exit() {
     if (is_running()) exit_code_ = collect_exit_code(false);
     return exit_code_;
@@ -45,7 +53,11 @@ std::optional<int> ChildProcess::poll_exit() {
 
 int ChildProcess::wait() {
     stdin_.close();
-    if (is_running()) exit_code_ = collect_exit_code(true);
+    if (process_ != NO_PROCESS && !reaped_) {
+        const std::optional<int> code = collect_exit_code(true);
+        if (!exit_code_) exit_code_ = code;
+        reaped_ = true;
+    }
     return exit_code_.value_or(-1);
 }
 

@@ -34,7 +34,8 @@ struct Command {
 // Starts the program and leaves it alone. It inherits none of our handles.
 Result<void> start_detached(const Command& command);
 
-// A program whose standard streams are pipes to us. Destroying it kills the program and waits.
+// A program whose standard streams are pipes to us. Killing or destroying it ends the program and
+// every program it has started; on Windows that holds even when our own process is killed.
 class ChildProcess {
 public:
     // The child inherits its three pipe ends and nothing else.
@@ -49,7 +50,7 @@ public:
     File take_stdout() { return std::move(stdout_); }
     File take_stderr() { return std::move(stderr_); }
 
-    // Does nothing once the program has ended.
+    // Also ends what the program has started, once it has ended itself.
     void kill();
 
     // The exit code, or none while the program runs.
@@ -65,13 +66,19 @@ private:
     // The system's halves of `start`: a pipe that no child inherits, and a child that gets the
     // three ends, in the order input, output, error.
     static Result<void> open_pipe(File& reading, File& writing);
-    static Result<std::intptr_t> spawn_with_streams(const Command& command,
-                                                    const std::array<File, 3>& streams);
+    // Sets `process_` and `group_`.
+    Result<void> spawn_with_streams(const Command& command, const std::array<File, 3>& streams);
     bool is_running() const { return process_ != NO_PROCESS && !exit_code_; }
+    // Without `block` the program is not reaped, so that what it has started can still be found.
     std::optional<int> collect_exit_code(bool block);
+    void kill_group();
     void release();
 
     std::intptr_t process_ = NO_PROCESS;  // A HANDLE or a process id.
+    // On Windows a job that holds the program and all it starts, closed with our process; on
+    // Linux unused, since the program leads a process group of its own.
+    std::intptr_t group_ = NO_PROCESS;
+    bool reaped_ = false;
     std::optional<int> exit_code_;
     File stdin_;
     File stdout_;

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "app/plugins/plugin_host.h"
+#include "core/log/logbuf.h"
 #include "core/plugins/plugin_process.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 #include "support/screen/app_screen.h"
 #include "support/test_paths.h"
 #include "support/test_plugin.h"
@@ -112,6 +114,91 @@ TEST_F(PluginTab, NotificationsBecomeAlertsButNeverAnEndlessPileOfThem) {
     EXPECT_TRUE(screen.logged("Plugin could not open thing: unknown"));
     EXPECT_TRUE(screen.window("Test") != nullptr && screen.logged("[Test] Test: ping"));
     EXPECT_LT(screen.display.windows.size(), 20U);
+}
+
+// The test plugin sends both as fast as it can, so every frame takes some of each.
+TEST(PluginRedraw, AMessageDrawsOnlyItsOwnTabTheLogAndAlerts) {
+    AppScreen screen;
+    screen.write_data("Plugins/test/plugin.json", test_plugin_manifest("flood"));
+    screen.write_data("Plugins/test/script.txt",
+                      R"({"type":"log","text":"more"})"
+                      "\n"
+                      R"({"type":"ui","tree":{"t":"label","text":"Busy"}})"
+                      "\n");
+    Store store = AppScreen::quiet_store();
+    store.plugins_enabled = {"test"};
+    store.pads = {{"Pad", {}, Vec2{950, 0}}};
+    screen.start_on("Notebook", store);
+    // As when another program is in front.
+    const auto look_away = [&] {
+        screen.move_to({1500, 900});
+        screen.display.focused = nullptr;
+        screen.settle();
+    };
+    screen.run_until([&] { return screen.logged("[Test] more"); });
+    look_away();
+
+    const MemoryWindow& panel = screen.main_window();
+    const MemoryWindow& pad = *screen.window("Pad");
+    const auto frames_drawn = [&](const MemoryWindow& window) {
+        const int before = window.descriptions;
+        const std::uint64_t logged = lines_pushed(screen.app->log);
+        for (int i = 0; i < 100; ++i) {
+            platform::sleep_millis(1);
+            screen.frame();
+        }
+        EXPECT_GT(lines_pushed(screen.app->log) - logged, 100U) << "the plugin went quiet";
+        return window.descriptions - before;
+    };
+    // Once for the clock in a second of frames, and once more for a second begun.
+    EXPECT_LE(frames_drawn(panel), 2) << "the Notebook";
+    EXPECT_LE(frames_drawn(pad), 2) << "the pad, beside the Notebook";
+    screen.click("Log");
+    look_away();
+    EXPECT_GE(frames_drawn(panel), 90) << "the Log tab";
+    EXPECT_LE(frames_drawn(pad), 2) << "the pad, beside the Log tab";
+}
+
+// The plugin copies to standard error each line that it reads.
+TEST(PluginRedraw, TheLogTabShowsAPluginsLineInTheFrameThatTakesIt) {
+    AppScreen screen;
+    screen.write_data("Plugins/test/plugin.json", test_plugin_manifest());
+    screen.write_data("Plugins/test/script.txt", "");
+    Store store = AppScreen::quiet_store();
+    store.plugins_enabled = {"test"};
+    screen.start_on("Log", store);
+    screen.run_until([&] { return screen.logged_part("[Test] {\"app\""); });
+    screen.move_to({1500, 900});
+    screen.display.focused = nullptr;
+    screen.settle();
+
+    PluginProcess& process = *screen.app->plugin_host.plugin_processes.at("test");
+    process.send_plugin_message("ping");
+    for (int i = 0; i < 10000 && process.queued_bytes() == 0; ++i) platform::sleep_millis(1);
+    screen.frame();
+    screen.frame();
+    EXPECT_TRUE(screen.shows_part("[Test] ping"));
+}
+
+std::size_t thread_count() {
+    return platform::list_folder(Path("/proc/self/task"))->size();
+}
+
+// A plugin's pipes stay open while anything it started runs, and with them the threads that serve
+// them.
+TEST_F(PluginTab, ARestartEndsWhatThePluginStartedAndLeavesNoThread) {
+    start(R"({"type":"ui","tree":{"t":"label","text":"Ready"}})"
+          "\n",
+          test_plugin_manifest("parent"));
+    screen.run_until([&] { return screen.shows("Ready"); });
+    const std::size_t threads = thread_count();
+    for (int restart = 0; restart < 5; ++restart) {
+        stop_plugin(*screen.app, 0);
+        start_plugin(*screen.app, 0);
+        screen.run_until([&] { return screen.shows("Ready"); });
+    }
+    for (int i = 0; i < 500 && thread_count() > threads; ++i) platform::sleep_millis(10);
+    EXPECT_EQ(thread_count(), threads);
 }
 
 // The plugin has written all it will by the time it is read, so only being killed ends it.

@@ -89,6 +89,36 @@ def test_an_exit_in_a_flood_is_clean(kestil):
     assert "plugin.exe" not in kestil.desktop.programs()
 
 
+def test_what_a_plugin_started_ends_with_it_and_leaves_no_thread(kestil):
+    """The plugin is a script that starts a second program beside the first."""
+    program = kestil.desktop.windows_path(built_program("plugin"))
+    script = f'@echo off\r\nstart "" /b "{program}" sleep\r\n"{program}"\r\n'
+    kestil.write("Plugins/p/run.bat", script)
+    kestil.write("Plugins/p/plugin.json", json.dumps({"name": "Pair", "command": "./run.bat"}))
+    kestil.write("Plugins/p/script.txt", '{"type":"log","text":"up"}\n')
+    programs = kestil.desktop.programs
+
+    def wait_for_a_pair(starts):
+        kestil.wait_for_log("[Pair] up", count=starts)
+        wait_until(lambda: programs().count("plugin.exe") == 2, lambda: f"two in {programs()}")
+
+    panel = kestil.start({**QUIET, "plugins_enabled": ["p"]})
+    wait_for_a_pair(1)
+    threads = kestil.process.threads()
+    kestil.click_header("Settings")
+    for starts in range(2, 7):
+        panel.click_text("Rescan")
+        wait_for_a_pair(starts)
+    wait_until(lambda: kestil.process.threads() <= threads, "the threads of earlier starts to end")
+    kestil.exit()
+    wait_until(lambda: not programs(), lambda: f"{programs()} to end at Exit")
+
+    kestil.start()
+    wait_for_a_pair(7)
+    kestil.kill()
+    wait_until(lambda: not programs(), lambda: f"{programs()} to end with us")
+
+
 def test_a_plugin_that_sends_what_is_not_utf8_is_ended(kestil):
     program = kestil.desktop.windows_path(built_program("plugin"))
     manifest = {"name": "Latin", "command": "none", "windows": [program, ["deaf"]]}

@@ -1,6 +1,9 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,36 @@ TEST(Process, KilledChildRefusesInput) {
     child->kill();
     EXPECT_NE(child->wait(), 7);
     EXPECT_FALSE(input.write("anyone there?"));
+}
+
+// What the child started holds its output open, so the output ends only when that has ended too.
+TEST(Process, KillingEndsWhatTheProgramStarted) {
+    for (const std::string when : {"stay", "exit"}) {
+        auto child = ChildProcess::start({PARROT, {"start", when}, "", {}, true});
+        ASSERT_TRUE(child) << child.error();
+        File output = child->take_stdout();
+        std::string said;
+        for (char c = 0; c != '\n';) {
+            const Result<std::size_t> read = output.read(&c, 1);
+            if (!read || *read == 0) break;
+            said += c;
+        }
+        ASSERT_TRUE(said.starts_with("started")) << said;
+        if (when == "exit") {
+            for (int i = 0; i < 3000 && !child->poll_exit(); ++i) sleep_millis(10);
+            ASSERT_EQ(child->poll_exit(), 0);
+        }
+
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        start_worker([output = std::move(output), ended]() mutable {
+            std::ignore = output.read_to_end();
+            *ended = true;
+        });
+        child->kill();
+        child->wait();
+        for (int i = 0; i < 1000 && !*ended; ++i) sleep_millis(10);
+        EXPECT_TRUE(*ended) << "the program started by one that should " << when << " runs on";
+    }
 }
 
 TEST(Process, DetachedProgramRunsInItsWorkingFolder) {

@@ -1,13 +1,17 @@
 // A plugin for the tests. It sends the file script.txt of its folder, copies each line it reads to
 // standard error, and ends at "shutdown" or when a control named "quit" is worked. Its argument
-// makes it misbehave, or "ticking" makes it send a new screen every few milliseconds.
+// makes it misbehave, or "ticking" makes it send a new screen every few milliseconds (20, or the
+// second argument), or "parent" makes it first start a copy of itself that sleeps for good with
+// its three streams, as a script that starts another program does.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "platform/files.h"
 #include "platform/thread.h"
+#include "sleeping_copy.h"
 
 namespace {
 
@@ -22,18 +26,22 @@ void send(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "sleep") kestil::sleep_for_good();
+    if (mode == "parent") kestil::start_sleeping_copy(argv[0]);
     const auto script = kestil::platform::read_file(kestil::Path("script.txt"));
     const std::string text = script ? *script : "";
+    std::FILE* const stream = mode == "stderr" || mode == "flood-stderr" ? stderr : stdout;
     do {
-        send(mode == "stderr" ? stderr : stdout, text);
-    } while (mode == "flood" && std::ferror(stdout) == 0);
+        send(stream, text);
+    } while (mode.starts_with("flood") && std::ferror(stream) == 0);
     while (mode == "deaf") kestil::platform::sleep_millis(1000);
     if (mode == "ticking") {
-        std::thread([] {
+        const int millis = argc > 2 ? std::atoi(argv[2]) : TICK_MILLIS;
+        std::thread([millis] {
             for (long tick = 0; std::ferror(stdout) == 0; ++tick) {
                 send(stdout, R"({"type":"ui","tree":{"t":"label","text":"Tick )" +
                                  std::to_string(tick) + "\"}}\n");
-                kestil::platform::sleep_millis(TICK_MILLIS);
+                kestil::platform::sleep_millis(millis);
             }
         }).detach();
     }

@@ -57,15 +57,13 @@ void poll_plugin(App& app, std::size_t index, PluginProcess& process) {
     const bool visible = app.current_tab == TabId(TabKind::Plugin, index);
     if (std::exchange(process.last_visible, visible) != visible) {
         process.send_plugin_message(visible_message(visible));
+        process.wake_on_screens(visible);
     }
     // Nobody types into a screen that is not shown.
     if (!visible) process.screen.typing_in(std::nullopt);
 
     PluginActions actions(app, app.plugin_host.plugins[index].manifest->tab, process);
-    for (PluginEvent& event : process.take_events()) {
-        std::visit(actions, event);
-        app.unlogged_change = true;
-    }
+    for (PluginEvent& event : process.take_events(app.frame_time)) std::visit(actions, event);
     if (const auto exit_code = process.stopped ? std::nullopt : process.child.poll_exit()) {
         process.stopped = true;
         actions.log(fmt::format("stopped ({}).", exit_text(*exit_code)));
@@ -151,13 +149,18 @@ bool install_example_plugin(App& app, const Path& folder) {
     return static_cast<bool>(done);
 }
 
+// What a plugin sends changes its own tab, which is drawn in every frame while it is shown, the
+// log, which the Log tab's key counts, and the alerts, each a window of its own. So it stirs no
+// window, and a busy plugin whose tab is hidden costs next to nothing.
 void poll_plugins(App& app) {
     PluginState& state = app.plugin_host;
+    const std::uint64_t logged_before = lines_pushed(app.log);
     for (std::size_t i = 0; i < state.plugins.size(); ++i) {
         if (!state.plugins[i].manifest) continue;
         const auto record = state.plugin_processes.find(state.plugins[i].key);
         if (record != state.plugin_processes.end()) poll_plugin(app, i, *record->second);
     }
+    app.log_end_seen += lines_pushed(app.log) - logged_before;
 }
 
 }  // namespace kestil

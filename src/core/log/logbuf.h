@@ -25,6 +25,11 @@ struct LogBuffer {
     std::size_t file_trim_at = LOG_FILE_MOST_LINES;
 };
 
+// Every line ever pushed, so it only grows: what a window that shows the log is drawn from.
+inline std::uint64_t lines_pushed(const LogBuffer& log) {
+    return log.dropped + log.lines.size();
+}
+
 // kestil-desk.log in `folder`.
 Path log_path(const Path& folder);
 

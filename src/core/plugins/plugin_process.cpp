@@ -1,6 +1,8 @@
 #include "core/plugins/plugin_process.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,6 +20,10 @@ constexpr std::size_t LONGEST_LINE = 0x100000;
 constexpr std::size_t READ_BUFFER_SIZE = 8192;
 constexpr std::size_t EVENTS_PER_FRAME = 100;
 constexpr std::size_t BYTES_PER_FRAME = 256 * std::size_t{1024};
+// What a plugin's lines may add to the log in a second, and at once. Each line goes to the log's
+// file as it comes, so a plugin that writes faster is held up by its own full pipe, and does not
+// keep the disk busy with tens of megabytes a second.
+constexpr double LOG_BYTES_PER_SECOND = 256 * 1024.;
 constexpr double SHUTDOWN_GRACE_SECONDS = 0.06;
 
 }  // namespace
@@ -43,11 +49,18 @@ public:
         return queued_bytes_;
     }
 
-    std::vector<PluginEvent> take() {
+    std::vector<PluginEvent> take(double now) {
+        log_allowance_ = std::min(LOG_BYTES_PER_SECOND,
+                                  log_allowance_ + (now - last_take_) * LOG_BYTES_PER_SECOND);
+        last_take_ = now;
         std::vector<PluginEvent> events;
         const std::lock_guard lock(mutex_);
         for (std::size_t bytes = 0;
              !queue_.empty() && events.size() < EVENTS_PER_FRAME && bytes < BYTES_PER_FRAME;) {
+            if (const auto* line = std::get_if<plugin::Log>(&queue_.front().event)) {
+                if (log_allowance_ <= 0) break;
+                log_allowance_ -= static_cast<double>(line->text.size());
+            }
             bytes += queue_.front().bytes;
             queued_bytes_ -= queue_.front().bytes;
             events.push_back(std::move(queue_.front().event));
@@ -58,6 +71,9 @@ public:
         if (!events.empty()) room_.notify_all();
         return events;
     }
+
+    // Read by the standard-output reader, set by the UI thread.
+    std::atomic<bool> wakes_on_screens = false;
 
     void close() {
         const std::lock_guard lock(mutex_);
@@ -77,6 +93,9 @@ private:
     std::deque<Queued> queue_;
     std::size_t queued_bytes_ = 0;
     bool closed_ = false;
+    // The UI thread's alone.
+    double log_allowance_ = LOG_BYTES_PER_SECOND;
+    double last_take_ = 0;
 };
 
 namespace {
@@ -132,7 +151,7 @@ void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
         if (!event) continue;
         const bool is_screen = std::holds_alternative<UiTree>(*event);
         if (!inbox.put(std::move(*event))) return;
-        if (is_screen) wake();
+        if (is_screen && inbox.wakes_on_screens) wake();
     }
 }
 
@@ -183,8 +202,12 @@ PluginProcess::~PluginProcess() {
     from_plugin_->close();
 }
 
-std::vector<PluginEvent> PluginProcess::take_events() {
-    return from_plugin_->take();
+void PluginProcess::wake_on_screens(bool wake) {
+    from_plugin_->wakes_on_screens = wake;
+}
+
+std::vector<PluginEvent> PluginProcess::take_events(double now) {
+    return from_plugin_->take(now);
 }
 
 std::size_t PluginProcess::queued_bytes() const {

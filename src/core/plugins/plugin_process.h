@@ -19,7 +19,7 @@ inline constexpr std::size_t PLUGIN_QUEUE_BYTES = 2 * std::size_t{0x100000};
 
 class PluginProcess {
 public:
-    // `wake` is called on a reader thread whenever a screen has arrived.
+    // `wake` is called on a reader thread whenever a screen has arrived while screens wake.
     static Result<std::unique_ptr<PluginProcess>> start(const platform::Command& command,
                                                         const std::function<void()>& wake);
     // Kills the process and waits for it.
@@ -28,8 +28,11 @@ public:
     // Never waits. A plugin that has ended swallows the message.
     void send_plugin_message(std::string message) const { to_plugin_.send(std::move(message)); }
 
-    // One frame's share of what the plugin sent, in order.
-    std::vector<PluginEvent> take_events();
+    // For a tab that is shown; a hidden one takes its screens in the next frame that comes.
+    void wake_on_screens(bool wake);
+
+    // One frame's share of what the plugin sent, in order. `now` is in seconds on any steady clock.
+    std::vector<PluginEvent> take_events(double now);
     // What the events not yet taken hold in memory.
     std::size_t queued_bytes() const;
 

@@ -45,8 +45,10 @@ std::vector<std::string> argument_list(const Command& command) {
     return words;
 }
 
-// `streams` become the child's standard input, output and error; with none it gets /dev/null.
-Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> streams) {
+// `streams` become the child's standard input, output and error; with none it gets /dev/null. A
+// child that leads a group of its own can be ended with all it starts.
+Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> streams,
+                    bool own_group = false) {
     std::vector<std::string> words = argument_list(command);
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -66,8 +68,16 @@ Result<pid_t> spawn(const Command& command, std::initializer_list<const File*> s
         posix_spawn_file_actions_addchdir_np(&actions, command.working_folder.text().c_str());
     }
 
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (own_group) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t child = 0;
-    const int error = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int error =
+        posix_spawnp(&child, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return system_error(error);
     return child;
@@ -93,27 +103,29 @@ Result<void> ChildProcess::open_pipe(File& reading, File& writing) {
     return {};
 }
 
-Result<std::intptr_t> ChildProcess::spawn_with_streams(const Command& command,
-                                                       const std::array<File, 3>& streams) {
+Result<void> ChildProcess::spawn_with_streams(const Command& command,
+                                              const std::array<File, 3>& streams) {
     // Writing to a child that has gone must be an error, not our end. Unlike ignoring the signal,
     // a handler is not passed on to children.
     std::signal(SIGPIPE, [](int) {});
-    const Result<pid_t> child = spawn(command, {&streams[0], &streams[1], &streams[2]});
+    const Result<pid_t> child = spawn(command, {&streams[0], &streams[1], &streams[2]}, true);
     if (!child) return Error{child.error()};
-    return std::intptr_t{*child};
+    process_ = *child;
+    return {};
 }
 
-void ChildProcess::kill() {
-    if (is_running()) ::kill(static_cast<pid_t>(process_), SIGKILL);
+// Until the child is reaped its id stays taken, so the group cannot be another's.
+void ChildProcess::kill_group() {
+    ::kill(-static_cast<pid_t>(process_), SIGKILL);
 }
 
 std::optional<int> ChildProcess::collect_exit_code(bool block) {
-    int status = 0;
-    const pid_t ended = retrying(
-        [&] { return waitpid(static_cast<pid_t>(process_), &status, block ? 0 : WNOHANG); });
-    if (ended == 0) return std::nullopt;
-    if (ended < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    siginfo_t info{};
+    const int options = WEXITED | (block ? 0 : WNOHANG | WNOWAIT);
+    if (retrying([&] { return waitid(P_PID, static_cast<id_t>(process_), &info, options); }) != 0)
+        return -1;
+    if (info.si_pid == 0) return std::nullopt;
+    return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
 // Waiting has already given the process id back.

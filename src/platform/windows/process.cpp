@@ -49,8 +49,23 @@ std::wstring command_line(const std::wstring& program, const Command& command) {
     return to_c_text(line);
 }
 
-// Handles are inherited only if `startup` lists which.
-Result<OwnedHandle> create_process(const Command& command, STARTUPINFOEXW startup) {
+// A job whose processes all end when its last handle closes, which our own end also does.
+Result<OwnedHandle> create_kill_on_close_job() {
+    OwnedHandle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job) return last_error();
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+        return last_error();
+    }
+    return job;
+}
+
+// Handles are inherited only if `startup` lists which. With a `job`, the program is in it before
+// it runs, so that nothing it starts can slip out.
+Result<OwnedHandle> create_process(const Command& command, STARTUPINFOEXW startup,
+                                   HANDLE job = nullptr) {
     const std::wstring program = find_program(command.program);
     if (program.empty()) return system_error(ERROR_FILE_NOT_FOUND);
     std::wstring line = command_line(program, command);
@@ -58,8 +73,9 @@ Result<OwnedHandle> create_process(const Command& command, STARTUPINFOEXW startu
     if (folder.empty() != command.working_folder.empty()) return system_error(ERROR_DIRECTORY);
 
     startup.StartupInfo.cb = sizeof startup;
-    const DWORD flags =
-        EXTENDED_STARTUPINFO_PRESENT | (command.no_console_window ? CREATE_NO_WINDOW : 0);
+    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT |
+                        (command.no_console_window ? CREATE_NO_WINDOW : 0) |
+                        (job != nullptr ? CREATE_SUSPENDED : 0);
     PROCESS_INFORMATION started;
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr,
                         startup.lpAttributeList != nullptr, flags, nullptr,
@@ -67,14 +83,21 @@ Result<OwnedHandle> create_process(const Command& command, STARTUPINFOEXW startu
                         &started)) {
         return last_error();
     }
-    CloseHandle(started.hThread);
-    return OwnedHandle(started.hProcess);
+    OwnedHandle process(started.hProcess);
+    const OwnedHandle thread(started.hThread);
+    if (job != nullptr && !AssignProcessToJobObject(job, process.get())) {
+        Error error = last_error();
+        TerminateProcess(process.get(), 1);
+        return error;
+    }
+    if (job != nullptr) ResumeThread(thread.get());
+    return process;
 }
 
 // Without the list, a child would also inherit the pipes of one being started beside it, and keep
 // them from ever ending.
 Result<OwnedHandle> create_process_with_streams(const Command& command,
-                                                std::array<HANDLE, 3> streams) {
+                                                std::array<HANDLE, 3> streams, HANDLE job) {
     for (const HANDLE stream : streams) {
         if (!SetHandleInformation(stream, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
             return last_error();
@@ -97,7 +120,7 @@ Result<OwnedHandle> create_process_with_streams(const Command& command,
     startup.StartupInfo.hStdInput = streams[0];
     startup.StartupInfo.hStdOutput = streams[1];
     startup.StartupInfo.hStdError = streams[2];
-    return create_process(command, startup);
+    return create_process(command, startup, job);
 }
 
 }  // namespace
@@ -118,17 +141,23 @@ Result<void> ChildProcess::open_pipe(File& reading, File& writing) {
     return {};
 }
 
-Result<std::intptr_t> ChildProcess::spawn_with_streams(const Command& command,
-                                                       const std::array<File, 3>& streams) {
-    Result<OwnedHandle> process = create_process_with_streams(
-        command, {to_handle(streams[0].native()), to_handle(streams[1].native()),
-                  to_handle(streams[2].native())});
+Result<void> ChildProcess::spawn_with_streams(const Command& command,
+                                              const std::array<File, 3>& streams) {
+    Result<OwnedHandle> job = create_kill_on_close_job();
+    if (!job) return Error{job.error()};
+    Result<OwnedHandle> process =
+        create_process_with_streams(command,
+                                    {to_handle(streams[0].native()), to_handle(streams[1].native()),
+                                     to_handle(streams[2].native())},
+                                    job->get());
     if (!process) return Error{process.error()};
-    return to_native(std::move(*process));
+    process_ = to_native(std::move(*process));
+    group_ = to_native(std::move(*job));
+    return {};
 }
 
-void ChildProcess::kill() {
-    if (is_running()) TerminateProcess(to_handle(process_), 1);
+void ChildProcess::kill_group() {
+    TerminateJobObject(to_handle(group_), 1);
 }
 
 std::optional<int> ChildProcess::collect_exit_code(bool block) {
@@ -140,8 +169,10 @@ std::optional<int> ChildProcess::collect_exit_code(bool block) {
     return static_cast<int>(code);
 }
 
+// Closing the job ends whatever is still in it.
 void ChildProcess::release() {
     CloseHandle(to_handle(process_));
+    CloseHandle(to_handle(group_));
 }
 
 std::vector<Path> running_programs() {

@@ -181,7 +181,7 @@ protected:
         std::vector<std::string> events;
         const double deadline = platform::steady_seconds() + 60;
         while (events.size() < count && platform::steady_seconds() < deadline) {
-            const std::vector<PluginEvent> share = process->take_events();
+            const std::vector<PluginEvent> share = process->take_events(platform::steady_seconds());
             EXPECT_LE(share.size(), 100U);
             for (const PluginEvent& event : share) events.push_back(summary(event));
             if (share.empty()) platform::sleep_millis(1);
@@ -229,7 +229,7 @@ TEST_F(PluginProcessTest, AFloodIsHeldUpAtTheBoundAndLosesNothing) {
     std::size_t received = 0;
     while (received < 30000 && platform::steady_seconds() < deadline) {
         ASSERT_LE(process->queued_bytes(), bound);
-        const std::vector<PluginEvent> share = process->take_events();
+        const std::vector<PluginEvent> share = process->take_events(platform::steady_seconds());
         for (const PluginEvent& event : share)
             ASSERT_EQ(summary(event), std::to_string(received++ % 1000));
         // A frame's time, in which the plugin writes on.
@@ -238,6 +238,23 @@ TEST_F(PluginProcessTest, AFloodIsHeldUpAtTheBoundAndLosesNothing) {
     EXPECT_GE(received, 30000U);
     process->send_plugin_message(std::string(1 << 20, 'x'));
     shutdown_plugin_process(std::move(process));
+}
+
+// Each line goes to the log's file as it is taken.
+TEST_F(PluginProcessTest, LongLinesReachTheLogAtABoundedRate) {
+    constexpr std::size_t LINE = 64 * 1024;
+    constexpr std::size_t PER_SECOND = 256 * 1024;
+    start(std::string(LINE, 'x') + "\n", "flood-stderr");
+    std::size_t taken = 0;
+    // Two seconds of frames, 10 ms apart, on a clock of their own.
+    for (int frame = 1; frame <= 200; ++frame) {
+        platform::sleep_millis(1);
+        for (const PluginEvent& event : process->take_events(frame * 0.01))
+            taken += summary(event).size();
+    }
+    // A second's worth at once, and then a second's worth in each.
+    EXPECT_GE(taken, 2 * PER_SECOND);
+    EXPECT_LE(taken, 3 * PER_SECOND + LINE);
 }
 
 }  // namespace
