@@ -80,11 +80,28 @@ void Context::finish_frame() {
         for (const auto& window : windows_) window->force_present();
     }
 
-    std::erase_if(windows_,
-                  [](const auto& window) { return window->id() && !window->was_drawn(); });
+    // A window that closes hands the keyboard on, which brings another forward.
+    if (std::erase_if(windows_, [](const auto& window) {
+            return window->id() && !window->was_drawn();
+        }) > 0) {
+        restack_ = true;
+    }
+    if (std::exchange(restack_, false)) keep_ranks_in_front();
     for (auto entry = layouts_.begin(); entry != layouts_.end();) {
         entry = std::exchange(entry->second.used, false) ? std::next(entry) : layouts_.erase(entry);
     }
+}
+
+void Context::keep_ranks_in_front() {
+    std::vector<Window*> ranked;
+    for (const auto& window : windows_) {
+        if (window->rank() > 0) ranked.push_back(window.get());
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Window* a, const Window* b) {
+        return std::pair(a->rank(), a->brought_forward()) <
+               std::pair(b->rank(), b->brought_forward());
+    });
+    for (Window* window : ranked) window->raise();
 }
 
 bool Context::main_window_closed() const {

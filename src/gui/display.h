@@ -54,6 +54,8 @@ public:
     virtual void set_outer_position(Vec2 position) = 0;
     // Now, or as it appears. It gives the keyboard back when it closes.
     virtual void take_focus() = 0;
+    // In front of the other windows of its kind, on top or not, leaving the keyboard where it is.
+    virtual void raise() = 0;
     [[nodiscard]] virtual bool round_corners() = 0;
     virtual void set_green_colour_key(bool see_through) = 0;
     virtual void show_only_part(std::optional<Rect> part) = 0;

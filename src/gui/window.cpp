@@ -79,7 +79,8 @@ Window::Window(Context& context, Id id, std::unique_ptr<NativeWindow> native,
       id_(id),
       native_(std::move(native)),
       imgui_(create_imgui_context(imgui_fonts)),
-      options_(options) {
+      options_(options),
+      brought_forward_(++context.forward_moves_) {
     read_status();
     place(options.inner_size, options.outer_position);
 }
@@ -145,6 +146,8 @@ void Window::set_traits(const WindowTraits& traits) {
     options_.traits = traits;
     native_->set_traits(traits);
     read_status();
+    // Putting a window on top brings it forward too.
+    context_.restack_ = true;
 }
 
 void Window::show_only_part(std::optional<Rect> part) {
@@ -162,6 +165,7 @@ std::optional<bool> Window::round_corners_once() {
 
 void Window::apply(const WindowOptions& options) {
     set_traits(options.traits);
+    if (std::exchange(options_.rank, options.rank) != options.rank) context_.restack_ = true;
     const auto news = [](std::optional<Vec2>& before, std::optional<Vec2> now) {
         return std::exchange(before, now) != now ? now : std::nullopt;
     };
@@ -195,10 +199,17 @@ bool Window::begin_frame() {
     settled_ = true;
     cursor_ = Cursor::arrow;
     const bool was_focused = status_.focused;
+    const bool had_pointer = input_.pointer.has_value();
     read_status();
     if (was_focused && !status_.focused) memory_.popups.clear();
 
     input_.take_from(native_->events, scale_);
+    const bool pressed = input_.button && input_.button->down;
+    if (pressed || (!was_focused && status_.focused)) {
+        brought_forward_ = ++context_.forward_moves_;
+        context_.restack_ = true;
+    }
+    if (!had_pointer && input_.pointer) context_.restack_ = true;
     if (input_.pointer_moved || input_.button || input_.wheel != Vec2{}) {
         memory_.pointer_still_since = context_.time();
     }
@@ -297,7 +308,13 @@ void Window::draw_layer(Layer layer, Rect area, FunctionRef<void()> content) {
     ImGui::SetNextWindowPos(im(pixels.min));
     ImGui::SetNextWindowSize({std::max(pixels.width(), 1.F), std::max(pixels.height(), 1.F)});
     ImGui::Begin(name.c_str(), nullptr, flags);
-    layers_.push_back({layer, ImGui::GetCurrentWindow()});
+    ImGuiWindow* const drawn = ImGui::GetCurrentWindow();
+    layers_.push_back({layer, drawn});
+    // A dialog owns the pointer: behind it nothing lights up, shows a hover text or takes a click.
+    ImGuiContext& imgui = *ImGui::GetCurrentContext();
+    if (layer == Layer::content && memory_.dialog && imgui.HoveredWindow == drawn) {
+        imgui.HoveredWindow = nullptr;
+    }
     ImGui::PushClipRect({0, 0}, im(status_.inner.size()), false);
     content();
     ImGui::PopClipRect();
@@ -318,6 +335,8 @@ void Window::end_widgets() {
         set_inner_size(own);
         // It may have been moved to keep the grown window on its monitor.
         if (outer_rect().min != corner_before_dialog_) set_outer_position(corner_before_dialog_);
+        // What it covered shows again, and what lies under the pointer there may come forward.
+        context_.restack_ = true;
     }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) memory_.dragged = {};
 
@@ -387,6 +406,8 @@ void Window::present() {
         native_->exposed = false;
         native_->present(mesh_, context_.fonts().atlas());
         std::swap(mesh_, shown_);
+        // A window appears in front.
+        if (!std::exchange(ever_presented_, true)) context_.restack_ = true;
     }
 }
 

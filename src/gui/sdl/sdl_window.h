@@ -26,6 +26,7 @@ public:
     void set_inner_size(Vec2 size) override;
     void set_outer_position(Vec2 position) override;
     void take_focus() override;
+    void raise() override;
     bool round_corners() override;
     void set_green_colour_key(bool see_through) override;
     void show_only_part(std::optional<Rect> part) override;
