@@ -54,7 +54,10 @@ void Context::run_frame(double now, FunctionRef<void()> update) {
     next_frame_time_ = std::numeric_limits<double>::infinity();
     bool input = false;
     for (const auto& window : windows_) input = window->begin_frame() || input;
-    if (input) stirred_frames_ = 2;
+    if (input) {
+        stirred_frames_ = 2;
+        watch_ranks();
+    }
     // The frame after a stir too, since a window drawn before the change may show what was.
     if (stirred_frames_ > 0) {
         --stirred_frames_;
@@ -84,24 +87,40 @@ void Context::finish_frame() {
     if (std::erase_if(windows_, [](const auto& window) {
             return window->id() && !window->was_drawn();
         }) > 0) {
-        restack_ = true;
+        watch_ranks();
     }
-    if (std::exchange(restack_, false)) keep_ranks_in_front();
+    if (time_ < watch_ranks_until_) keep_ranks_in_front();
     for (auto entry = layouts_.begin(); entry != layouts_.end();) {
         entry = std::exchange(entry->second.used, false) ? std::next(entry) : layouts_.erase(entry);
     }
 }
 
 void Context::keep_ranks_in_front() {
-    std::vector<Window*> ranked;
-    for (const auto& window : windows_) {
-        if (window->rank() > 0) ranked.push_back(window.get());
+    std::vector<NativeWindow*> natives;
+    for (const auto& window : windows_) natives.push_back(&window->native());
+    std::vector<Window*> order;  // front first
+    for (NativeWindow* native : display_.front_to_back(natives)) {
+        order.push_back(std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
+                            return &window->native() == native;
+                        })->get());
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Window* a, const Window* b) {
-        return std::pair(a->rank(), a->brought_forward()) <
-               std::pair(b->rank(), b->brought_forward());
-    });
-    for (Window* window : ranked) window->raise();
+    // The lowest rank that is covered by a lower one. Where the system does not tell, the order is
+    // its own.
+    std::optional<std::uint8_t> covered;
+    std::uint8_t lowest_in_front = UINT8_MAX;
+    for (const Window* window : order) {
+        if (window->rank() > lowest_in_front)
+            covered = std::min(covered.value_or(UINT8_MAX), window->rank());
+        lowest_in_front = std::min(lowest_in_front, window->rank());
+    }
+    if (!covered) return;
+
+    // Those of that rank and above, back to front, so that those of one rank keep their order.
+    std::stable_sort(order.rbegin(), order.rend(),
+                     [](const Window* a, const Window* b) { return a->rank() < b->rank(); });
+    for (auto window = order.rbegin(); window != order.rend(); ++window) {
+        if ((*window)->rank() >= *covered) (*window)->raise();
+    }
 }
 
 bool Context::main_window_closed() const {

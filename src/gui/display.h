@@ -92,6 +92,8 @@ public:
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual void set_cursor(Cursor cursor) = 0;
     virtual Waker waker() = 0;
+    // Those of `windows` that are shown, front first. Empty where the system does not tell.
+    virtual std::vector<NativeWindow*> front_to_back(const std::vector<NativeWindow*>& windows) = 0;
     // Opens the system's file dialog and returns at once. A cancelled dialog finishes the channel
     // without a path.
     virtual Receiver<Result<std::string>> choose_file(FileFilter filter) = 0;

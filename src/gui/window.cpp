@@ -79,8 +79,7 @@ Window::Window(Context& context, Id id, std::unique_ptr<NativeWindow> native,
       id_(id),
       native_(std::move(native)),
       imgui_(create_imgui_context(imgui_fonts)),
-      options_(options),
-      brought_forward_(++context.forward_moves_) {
+      options_(options) {
     read_status();
     place(options.inner_size, options.outer_position);
 }
@@ -147,7 +146,7 @@ void Window::set_traits(const WindowTraits& traits) {
     native_->set_traits(traits);
     read_status();
     // Putting a window on top brings it forward too.
-    context_.restack_ = true;
+    context_.watch_ranks();
 }
 
 void Window::show_only_part(std::optional<Rect> part) {
@@ -165,7 +164,7 @@ std::optional<bool> Window::round_corners_once() {
 
 void Window::apply(const WindowOptions& options) {
     set_traits(options.traits);
-    if (std::exchange(options_.rank, options.rank) != options.rank) context_.restack_ = true;
+    if (std::exchange(options_.rank, options.rank) != options.rank) context_.watch_ranks();
     const auto news = [](std::optional<Vec2>& before, std::optional<Vec2> now) {
         return std::exchange(before, now) != now ? now : std::nullopt;
     };
@@ -199,17 +198,11 @@ bool Window::begin_frame() {
     settled_ = true;
     cursor_ = Cursor::arrow;
     const bool was_focused = status_.focused;
-    const bool had_pointer = input_.pointer.has_value();
     read_status();
     if (was_focused && !status_.focused) memory_.popups.clear();
+    if (was_focused != status_.focused) context_.watch_ranks();
 
     input_.take_from(native_->events, scale_);
-    const bool pressed = input_.button && input_.button->down;
-    if (pressed || (!was_focused && status_.focused)) {
-        brought_forward_ = ++context_.forward_moves_;
-        context_.restack_ = true;
-    }
-    if (!had_pointer && input_.pointer) context_.restack_ = true;
     if (input_.pointer_moved || input_.button || input_.wheel != Vec2{}) {
         memory_.pointer_still_since = context_.time();
     }
@@ -336,7 +329,7 @@ void Window::end_widgets() {
         // It may have been moved to keep the grown window on its monitor.
         if (outer_rect().min != corner_before_dialog_) set_outer_position(corner_before_dialog_);
         // What it covered shows again, and what lies under the pointer there may come forward.
-        context_.restack_ = true;
+        context_.watch_ranks();
     }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) memory_.dragged = {};
 
@@ -407,7 +400,7 @@ void Window::present() {
         native_->present(mesh_, context_.fonts().atlas());
         std::swap(mesh_, shown_);
         // A window appears in front.
-        if (!std::exchange(ever_presented_, true)) context_.restack_ = true;
+        if (!std::exchange(ever_presented_, true)) context_.watch_ranks();
     }
 }
 

@@ -116,8 +116,7 @@ public:
     // For the toolkit itself.
     Id id() const { return id_; }
     std::uint8_t rank() const { return options_.rank; }
-    // When the user last brought it forward, by the context's count.
-    std::uint64_t brought_forward() const { return brought_forward_; }
+    NativeWindow& native() { return *native_; }
     void raise() { native_->raise(); }
     Cursor cursor() const { return cursor_; }
     bool was_drawn() const { return drawn_; }
@@ -172,7 +171,6 @@ private:
     std::unordered_map<Id, RememberedSize, IdHash> sizes_;
     Rect caret_area_;
 
-    std::uint64_t brought_forward_ = 0;
     bool ever_presented_ = false;
     std::uint64_t frame_ = 0;
     double drawn_at_ = 0;

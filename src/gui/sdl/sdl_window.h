@@ -34,10 +34,10 @@ public:
     void present(const Mesh& mesh, const GlyphAtlas& atlas) override;
 
     SDL_Window* sdl_window() const { return window_; }
+    platform::WindowHandle handle() const;
     void take(const SDL_Event& event);
 
 private:
-    platform::WindowHandle handle() const;
     WindowStatus ask_status() const;
     void come_to_front();
     void blit(const Mesh& mesh, const GlyphAtlas& atlas);

@@ -93,6 +93,15 @@ std::vector<MemoryWindow*> MemoryDisplay::front_to_back() const {
     return order;
 }
 
+std::vector<gui::NativeWindow*> MemoryDisplay::front_to_back(
+    const std::vector<gui::NativeWindow*>& among) {
+    std::vector<gui::NativeWindow*> order;
+    for (MemoryWindow* window : front_to_back()) {
+        if (std::find(among.begin(), among.end(), window) != among.end()) order.push_back(window);
+    }
+    return order;
+}
+
 MemoryWindow* MemoryDisplay::window_at(Vec2 at) const {
     for (MemoryWindow* window : front_to_back()) {
         if (window->inner.contains(at)) return window;

@@ -66,6 +66,8 @@ public:
     gui::Waker waker() override {
         return [] {};
     }
+    std::vector<gui::NativeWindow*> front_to_back(
+        const std::vector<gui::NativeWindow*>& among) override;
     Receiver<Result<std::string>> choose_file(gui::FileFilter filter) override;
 
     struct FileDialog {
