@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <ranges>
 
 #include "gui/fonts.h"
 #include "gui/imgui_types.h"
@@ -96,8 +97,9 @@ void Context::finish_frame() {
 }
 
 void Context::keep_ranks_in_front() {
-    std::vector<NativeWindow*> natives;
-    for (const auto& window : windows_) natives.push_back(&window->native());
+    std::vector<NativeWindow*> natives(windows_.size());
+    std::transform(windows_.begin(), windows_.end(), natives.begin(),
+                   [](const auto& window) { return &window->native(); });
     std::vector<Window*> order;  // front first
     for (NativeWindow* native : display_.front_to_back(natives)) {
         order.push_back(std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
@@ -118,8 +120,8 @@ void Context::keep_ranks_in_front() {
     // Those of that rank and above, back to front, so that those of one rank keep their order.
     std::stable_sort(order.rbegin(), order.rend(),
                      [](const Window* a, const Window* b) { return a->rank() < b->rank(); });
-    for (auto window = order.rbegin(); window != order.rend(); ++window) {
-        if ((*window)->rank() >= *covered) (*window)->raise();
+    for (Window* window : std::ranges::reverse_view(order)) {
+        if (window->rank() >= *covered) window->raise();
     }
 }
 

@@ -143,9 +143,9 @@ Waker SdlDisplay::waker() {
 }
 
 std::vector<NativeWindow*> SdlDisplay::front_to_back(const std::vector<NativeWindow*>& windows) {
-    std::vector<platform::WindowHandle> handles;
-    for (NativeWindow* window : windows)
-        handles.push_back(static_cast<SdlWindow*>(window)->handle());
+    std::vector<platform::WindowHandle> handles(windows.size());
+    std::transform(windows.begin(), windows.end(), handles.begin(),
+                   [](NativeWindow* window) { return static_cast<SdlWindow*>(window)->handle(); });
     std::vector<NativeWindow*> order;
     for (platform::WindowHandle handle : platform::front_to_back(handles)) {
         order.push_back(

@@ -105,8 +105,8 @@ std::vector<WindowHandle> front_to_back(const std::vector<WindowHandle>& windows
         [](HWND window, LPARAM context) noexcept -> BOOL {
             auto& [ours, found] =
                 *reinterpret_cast<Search*>(context);  // NOLINT(performance-no-int-to-ptr)
-            if (IsWindowVisible(window) &&
-                std::find(ours.begin(), ours.end(), window) != ours.end())
+            if (std::find(ours.begin(), ours.end(), window) != ours.end() &&
+                IsWindowVisible(window))
                 found.push_back(window);
             return found.size() < ours.size();
         },
