@@ -107,13 +107,15 @@ TEST(Alerts, StayInFrontOfThePanelAndThePadsWhereverTheUserClicks) {
     AppScreen screen;
     Store store = AppScreen::quiet_store();
     store.pads = {{"Pad", {}, Vec2{700, 0}, Vec2{400, 500}}};
+    store.panel_size = Vec2{1200, 700};
     App& app = screen.start(store);
     app.pads.open_pads.insert("Pad");
     push_alert(app.events, "Alert", "in front", 0, screen.now);
     screen.advance(1);
     const MemoryWindow* alert = screen.window("Alert");
     const Vec2 ok = screen.find("OK").center();
-    for (const Vec2 elsewhere : {Vec2{300, 600}, Vec2{900, 200}, Vec2{300, 600}}) {
+    // The panel, the pad above the panel's top, and the panel again.
+    for (const Vec2 elsewhere : {Vec2{300, 600}, Vec2{900, 20}, Vec2{300, 600}}) {
         screen.click_at(elsewhere);
         EXPECT_EQ(screen.display.window_at(ok), alert) << elsewhere.x;
     }
