@@ -55,10 +55,7 @@ void Context::run_frame(double now, FunctionRef<void()> update) {
     next_frame_time_ = std::numeric_limits<double>::infinity();
     bool input = false;
     for (const auto& window : windows_) input = window->begin_frame() || input;
-    if (input) {
-        stirred_frames_ = 2;
-        watch_ranks();
-    }
+    if (input) stirred_frames_ = 2;
     // The frame after a stir too, since a window drawn before the change may show what was.
     if (stirred_frames_ > 0) {
         --stirred_frames_;

@@ -203,6 +203,7 @@ bool Window::begin_frame() {
     if (was_focused != status_.focused) context_.watch_ranks();
 
     input_.take_from(native_->events, scale_);
+    if (input_.pointer_entered || (input_.button && input_.button->down)) context_.watch_ranks();
     if (input_.pointer_moved || input_.button || input_.wheel != Vec2{}) {
         memory_.pointer_still_since = context_.time();
     }

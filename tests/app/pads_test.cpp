@@ -259,6 +259,7 @@ TEST_F(Pads, AnOpenDockedPadStaysInFrontOfThePanelAfterItsDialog) {
         screen.right_click("B");
         screen.click("Edit");
         screen.click(answer);
+        screen.advance(1);
         screen.move_to({300, 600});
         EXPECT_EQ(screen.display.window_at(overlap), screen.window("Left")) << answer;
     }

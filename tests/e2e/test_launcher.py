@@ -256,13 +256,19 @@ def test_an_alert_and_an_open_docked_pad_stay_in_front_of_the_docked_panel(kesti
     wait_until(lambda: panel.foreground, "the Control Panel to be in front")
     wait_for_order()
 
+    # The pointer leaves the pad after its dialog for the panel, where a tab lights up under it.
     right_click_in_front(tools, 40, 30)
     tools.click_text("Edit")
     tools.click_text("OK")
     tools.wait_gone("Arguments (optional)")
-    desktop.move(300, 600)
-    alert.click_text("Please select an event to delete.")
-    wait_until(lambda: alert.foreground, "the alert to be in front")
+    tab = panel.find("Settings")
+    spot = tab.x - round(4 * desktop.scale), tab.center[1]
+    resting = panel.pixel(*spot)
+    x, y = panel.to_screen(*spot)
+    # Under Wine a window that is brought forward under the pointer hears that the pointer left.
+    desktop.move(x, y)
+    desktop.move(x + 2, y)
+    wait_until(lambda: panel.pixel(*spot) != resting, "the Settings tab to light up")
     wait_for_order()
     alert.click_text("OK")
     alert.wait_closed()
