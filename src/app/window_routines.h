@@ -20,6 +20,12 @@ std::optional<Vec2> cursor_in_points(const App& app, const gui::Window& window);
 // or its docking changes, its size and position are sent again rather than read.
 inline constexpr double SETTLE_SECONDS = 0.6;
 
+// Ranks of the windows that stay in front of the Control Panel (`gui::WindowOptions::rank`): an
+// alert in front of everything until it is answered, and docked pads and Quick Launch in front of
+// the panel, the clock and floating pads.
+inline constexpr std::uint8_t IN_FRONT_OF_PANEL = 1;
+inline constexpr std::uint8_t IN_FRONT_OF_ALL = 2;
+
 // These two do nothing while the window is within a point of its target.
 void keep_inner_size(gui::Window& window, Vec2 size);
 void keep_outer_position(gui::Window& window, Vec2 position);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <ranges>
 
 #include "gui/fonts.h"
 #include "gui/imgui_types.h"
@@ -80,10 +81,44 @@ void Context::finish_frame() {
         for (const auto& window : windows_) window->force_present();
     }
 
-    std::erase_if(windows_,
-                  [](const auto& window) { return window->id() && !window->was_drawn(); });
+    // A window that closes hands the keyboard on, which brings another forward.
+    if (std::erase_if(windows_, [](const auto& window) {
+            return window->id() && !window->was_drawn();
+        }) > 0) {
+        watch_ranks();
+    }
+    if (time_ < watch_ranks_until_) keep_ranks_in_front();
     for (auto entry = layouts_.begin(); entry != layouts_.end();) {
         entry = std::exchange(entry->second.used, false) ? std::next(entry) : layouts_.erase(entry);
+    }
+}
+
+void Context::keep_ranks_in_front() {
+    std::vector<NativeWindow*> natives(windows_.size());
+    std::transform(windows_.begin(), windows_.end(), natives.begin(),
+                   [](const auto& window) { return &window->native(); });
+    std::vector<Window*> order;  // front first
+    for (NativeWindow* native : display_.front_to_back(natives)) {
+        order.push_back(std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
+                            return &window->native() == native;
+                        })->get());
+    }
+    // The lowest rank that is covered by a lower one. Where the system does not tell, the order is
+    // its own.
+    std::optional<std::uint8_t> covered;
+    std::uint8_t lowest_in_front = UINT8_MAX;
+    for (const Window* window : order) {
+        if (window->rank() > lowest_in_front)
+            covered = std::min(covered.value_or(UINT8_MAX), window->rank());
+        lowest_in_front = std::min(lowest_in_front, window->rank());
+    }
+    if (!covered) return;
+
+    // Those of that rank and above, back to front, so that those of one rank keep their order.
+    std::stable_sort(order.rbegin(), order.rend(),
+                     [](const Window* a, const Window* b) { return a->rank() < b->rank(); });
+    for (Window* window : std::ranges::reverse_view(order)) {
+        if (window->rank() >= *covered) window->raise();
     }
 }
 

@@ -27,6 +27,9 @@ struct WindowOptions {
     WindowTraits traits;
     std::optional<Vec2> outer_position{};
     std::optional<Vec2> inner_size{};
+    // Windows of a higher rank are kept in front of those of a lower one, wherever the user clicks.
+    // Among those of one rank, and for rank 0, the system decides.
+    std::uint8_t rank = 0;
 };
 
 // Sums up what a window's content is drawn from, besides its own input and focus, the pointer and
@@ -87,6 +90,12 @@ private:
     };
 
     void finish_frame();
+    // The system brings a window forward when it is clicked, gets the keyboard or is shown, and
+    // SDL one that stays on top when the pointer enters it; Wine does some of it a little later.
+    // So for a while after each of those the order is looked at, and where a window covers one of
+    // a higher rank, the higher ones are brought forward again.
+    void watch_ranks() { watch_ranks_until_ = time_ + RANK_WATCH_SECONDS; }
+    void keep_ranks_in_front();
     friend class Window;
 
     Display& display_;
@@ -98,6 +107,8 @@ private:
     double next_frame_time_ = 0;
     std::uint64_t generation_ = 0;
     int stirred_frames_ = 0;
+    static constexpr double RANK_WATCH_SECONDS = 0.3;
+    double watch_ranks_until_ = 0;
     Window* drawing_ = nullptr;
     float zoom_ = 1;
     Cursor cursor_ = Cursor::arrow;

@@ -54,6 +54,8 @@ public:
     virtual void set_outer_position(Vec2 position) = 0;
     // Now, or as it appears. It gives the keyboard back when it closes.
     virtual void take_focus() = 0;
+    // In front of the other windows of its kind, on top or not, leaving the keyboard where it is.
+    virtual void raise() = 0;
     [[nodiscard]] virtual bool round_corners() = 0;
     virtual void set_green_colour_key(bool see_through) = 0;
     virtual void show_only_part(std::optional<Rect> part) = 0;
@@ -90,6 +92,8 @@ public:
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual void set_cursor(Cursor cursor) = 0;
     virtual Waker waker() = 0;
+    // Those of `windows` that are shown, front first. Empty where the system does not tell.
+    virtual std::vector<NativeWindow*> front_to_back(const std::vector<NativeWindow*>& windows) = 0;
     // Opens the system's file dialog and returns at once. A cancelled dialog finishes the channel
     // without a path.
     virtual Receiver<Result<std::string>> choose_file(FileFilter filter) = 0;

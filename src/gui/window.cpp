@@ -145,6 +145,8 @@ void Window::set_traits(const WindowTraits& traits) {
     options_.traits = traits;
     native_->set_traits(traits);
     read_status();
+    // Putting a window on top brings it forward too.
+    context_.watch_ranks();
 }
 
 void Window::show_only_part(std::optional<Rect> part) {
@@ -162,6 +164,7 @@ std::optional<bool> Window::round_corners_once() {
 
 void Window::apply(const WindowOptions& options) {
     set_traits(options.traits);
+    if (std::exchange(options_.rank, options.rank) != options.rank) context_.watch_ranks();
     const auto news = [](std::optional<Vec2>& before, std::optional<Vec2> now) {
         return std::exchange(before, now) != now ? now : std::nullopt;
     };
@@ -197,8 +200,10 @@ bool Window::begin_frame() {
     const bool was_focused = status_.focused;
     read_status();
     if (was_focused && !status_.focused) memory_.popups.clear();
+    if (was_focused != status_.focused) context_.watch_ranks();
 
     input_.take_from(native_->events, scale_);
+    if (input_.pointer_entered || (input_.button && input_.button->down)) context_.watch_ranks();
     if (input_.pointer_moved || input_.button || input_.wheel != Vec2{}) {
         memory_.pointer_still_since = context_.time();
     }
@@ -297,7 +302,13 @@ void Window::draw_layer(Layer layer, Rect area, FunctionRef<void()> content) {
     ImGui::SetNextWindowPos(im(pixels.min));
     ImGui::SetNextWindowSize({std::max(pixels.width(), 1.F), std::max(pixels.height(), 1.F)});
     ImGui::Begin(name.c_str(), nullptr, flags);
-    layers_.push_back({layer, ImGui::GetCurrentWindow()});
+    ImGuiWindow* const drawn = ImGui::GetCurrentWindow();
+    layers_.push_back({layer, drawn});
+    // A dialog owns the pointer: behind it nothing lights up, shows a hover text or takes a click.
+    ImGuiContext& imgui = *ImGui::GetCurrentContext();
+    if (layer == Layer::content && memory_.dialog && imgui.HoveredWindow == drawn) {
+        imgui.HoveredWindow = nullptr;
+    }
     ImGui::PushClipRect({0, 0}, im(status_.inner.size()), false);
     content();
     ImGui::PopClipRect();
@@ -318,6 +329,8 @@ void Window::end_widgets() {
         set_inner_size(own);
         // It may have been moved to keep the grown window on its monitor.
         if (outer_rect().min != corner_before_dialog_) set_outer_position(corner_before_dialog_);
+        // What it covered shows again, and what lies under the pointer there may come forward.
+        context_.watch_ranks();
     }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) memory_.dragged = {};
 
@@ -387,6 +400,8 @@ void Window::present() {
         native_->exposed = false;
         native_->present(mesh_, context_.fonts().atlas());
         std::swap(mesh_, shown_);
+        // A window appears in front.
+        if (!std::exchange(ever_presented_, true)) context_.watch_ranks();
     }
 }
 

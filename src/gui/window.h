@@ -117,6 +117,9 @@ public:
 
     // For the toolkit itself.
     Id id() const { return id_; }
+    std::uint8_t rank() const { return options_.rank; }
+    NativeWindow& native() { return *native_; }
+    void raise() { native_->raise(); }
     Cursor cursor() const { return cursor_; }
     bool was_drawn() const { return drawn_; }
     // Tells whether the window has input in this frame.
@@ -170,6 +173,7 @@ private:
     std::unordered_map<Id, RememberedSize, IdHash> sizes_;
     Rect caret_area_;
 
+    bool ever_presented_ = false;
     std::uint64_t frame_ = 0;
     double drawn_at_ = 0;
     bool drawn_ = false;

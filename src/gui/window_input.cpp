@@ -17,6 +17,7 @@ struct Intake {
         const Vec2 position = event.position / pixels_per_point;
         if (input.pointer) input.pointer_delta = input.pointer_delta + position - *input.pointer;
         input.pointer_moved = input.pointer_moved || input.pointer != position;
+        input.pointer_entered = input.pointer_entered || !input.pointer;
         input.pointer = position;
         return true;
     }

@@ -16,6 +16,7 @@ namespace kestil::gui {
 struct FrameInput {
     std::optional<Vec2> pointer;  // in window points; none while it is elsewhere
     bool pointer_moved = false;
+    bool pointer_entered = false;  // from elsewhere, in this frame
     Vec2 pointer_delta;
     Modifiers modifiers;  // as they were at the latest button change
     std::optional<ButtonChanged> button;

@@ -44,6 +44,10 @@ private:
     [[maybe_unused]] WindowHandle listener_ = nullptr;
 };
 
+// Those of `windows` that are shown, front first. Empty where the system does not tell, as X
+// does not.
+std::vector<WindowHandle> front_to_back(const std::vector<WindowHandle>& windows);
+
 // The window that has the keyboard, of whichever program.
 WindowHandle foreground_window();
 // If `window` has the keyboard, passes it to `heir`. Left to itself, the system would pick another

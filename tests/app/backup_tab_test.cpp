@@ -76,6 +76,21 @@ TEST(BackupTab, ItsStatusLineCanBeReachedInASmallPanel) {
     EXPECT_TRUE(screen.shows("All"));
 }
 
+TEST(BackupTab, ARunsResultComesIntoViewInASmallPanel) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.panel_floating = true;
+    store.panel_size = Vec2{560, 400};
+    const Path file = screen.home.write("Desktop/notes.txt", "notes");
+    screen.write_data("Backup Profiles/One", "[Files]\r\nfile0=" + file.text() +
+                                                 "\r\n[Options]\r\nPromptBackupName=0\r\n");
+    App& app = screen.start_on("Backup", store);
+    screen.click("Run");
+    screen.run_until([&] { return !app.backup.running_job; });
+    const Rect status = screen.find("Backup Complete.");
+    EXPECT_EQ(status.clipped_to(screen.find("backup tab")), status);
+}
+
 TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {
     AppScreen screen;
     screen.write_data("Backup Profiles/empty", "");

@@ -101,6 +101,28 @@ TEST(Alerts, AnEventThatFiresAllNightKeepsOneAlertInFront) {
                                            "Kestil - Repeater: Drink"}));
 }
 
+// The docked panel, an open docked pad and the alert all overlap and stay on top, and a click
+// brings the window clicked forward.
+TEST(Alerts, StayInFrontOfThePanelAndThePadsWhereverTheUserClicks) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.pads = {{"Pad", {}, Vec2{700, 0}, Vec2{400, 500}}};
+    store.panel_size = Vec2{1200, 700};
+    App& app = screen.start(store);
+    app.pads.open_pads.insert("Pad");
+    push_alert(app.events, "Alert", "in front", 0, screen.now);
+    screen.advance(1);
+    const MemoryWindow* alert = screen.window("Alert");
+    const Vec2 ok = screen.find("OK").center();
+    // The panel, the pad above the panel's top, and the panel again.
+    for (const Vec2 elsewhere : {Vec2{300, 600}, Vec2{900, 20}, Vec2{300, 600}}) {
+        screen.click_at(elsewhere);
+        EXPECT_EQ(screen.display.window_at(ok), alert) << elsewhere.x;
+    }
+    screen.click_at(ok);
+    EXPECT_TRUE(app.events.alerts.empty());
+}
+
 TEST(Alerts, BeyondSixteenGoToTheLog) {
     std::vector<ScheduledEvent> reminders(30);
     for (std::size_t i = 0; i < reminders.size(); ++i)

@@ -228,7 +228,6 @@ TEST_F(Pads, ALaunchCountsOnEveryCopyAndTucksThePadAway) {
 }
 
 TEST_F(Pads, AnIconsDialogActsOnlyOnTheIconItWasOpenedFor) {
-    store.pads[0].items[2].launches = 9;
     const Pad& pad = start_open().store.pads[0];
     screen.right_click("A");
     screen.click("Edit");
@@ -238,16 +237,60 @@ TEST_F(Pads, AnIconsDialogActsOnlyOnTheIconItWasOpenedFor) {
     EXPECT_EQ(pad.items[0], (Item{"A", "/new/place.txt", "/new"}));
     EXPECT_TRUE(screen.logged("Hotkey \"b\" is not available."));
 
+    // The dialog owns the pointer in its own window, but icons can still come from another pad.
     screen.right_click("A");
     screen.click("Delete");
-    pad_menu("Sort Icons");
-    screen.click("Most Used First");
+    screen.drag({1510, 130}, {955, 20});
     screen.click("OK");
-    EXPECT_EQ(names(pad), "CAB");
+    EXPECT_EQ(names(pad), "XABC");
     screen.right_click("A");
     screen.click("Delete");
     screen.click("OK");
-    EXPECT_EQ(names(pad), "CB");
+    EXPECT_EQ(names(pad), "XBC");
+}
+
+// The pad covers the right of the docked panel, and both stay on top: the pointer entering the
+// panel brings it forward, as clicking it does.
+TEST_F(Pads, AnOpenDockedPadStaysInFrontOfThePanelAfterItsDialog) {
+    store.pads[0].pos = Vec2{600, 0};
+    start_open();
+    const Vec2 overlap{650, 300};
+    for (const char* answer : {"OK", "Cancel"}) {
+        screen.right_click("B");
+        screen.click("Edit");
+        screen.click(answer);
+        screen.advance(1);
+        screen.move_to({300, 600});
+        EXPECT_EQ(screen.display.window_at(overlap), screen.window("Left")) << answer;
+    }
+    screen.click_at({300, 600});
+    EXPECT_EQ(screen.display.window_at(overlap), screen.window("Left"));
+}
+
+// The icons A and B lie above the dialog.
+TEST_F(Pads, WhatLiesBehindADialogNeitherHoversNorTakesClicks) {
+    const App& app = start_open();
+    const Rect caption = screen.find("B");
+    const Vec2 icon{caption.center().x, caption.min.y - 20};
+    const Vec2 beside_icon{caption.center().x - 30, icon.y};
+    const auto hovered = [&] {
+        screen.move_to(icon);
+        screen.advance(1);
+        return screen.shows("https://B") || screen.pixel(beside_icon) != gui::rgb(160, 160, 160);
+    };
+    ASSERT_TRUE(hovered());
+    screen.right_click("A");
+    screen.click("Edit");
+    EXPECT_FALSE(hovered());
+    screen.double_click_at(icon);
+    screen.right_click("Left");
+    EXPECT_TRUE(screen.opened.empty());
+    EXPECT_FALSE(screen.shows("Sort Icons"));
+    EXPECT_TRUE(screen.shows("Name"));
+
+    screen.click("Cancel");
+    EXPECT_TRUE(hovered());
+    EXPECT_EQ(app.store.pads[0].items[1].launches, 0U);
 }
 
 // Low on the monitor, the grown window is moved up to stay on it.

@@ -231,6 +231,49 @@ def test_the_pad_menus_toggle_sort_hide_and_open_them_all(kestil):
     quick.find("Zebra")
 
 
+def test_an_alert_and_an_open_docked_pad_stay_in_front_of_the_docked_panel(kestil):
+    """All three stay on top and overlap. Windows brings a window forward when it is clicked, and
+    SDL when the pointer enters it."""
+    desktop = kestil.desktop
+    store = {"show_clock": False, "auto_backup": False, "pads": [pad("Tools", [item("Apple")], 600)]}
+    panel = kestil.start(store)
+    tools = desktop.window("Tools")
+    kestil.click_header("Events")
+    panel.click_text("Delete")
+    alert = desktop.window("Kestil - Error")
+    desktop.click(700, 5)
+    wait_for_bottom(tools, 440)
+    in_front = [alert, tools, panel]
+
+    def stacked():
+        order = list(desktop.window_states())
+        return sorted(in_front, key=lambda window: order.index(window.handle))
+
+    def wait_for_order():
+        wait_until(lambda: stacked() == in_front, lambda: f"{in_front} to be front to back")
+
+    desktop.click(300, 600)
+    wait_until(lambda: panel.foreground, "the Control Panel to be in front")
+    wait_for_order()
+
+    # The pointer leaves the pad after its dialog for the panel, where a tab lights up under it.
+    right_click_in_front(tools, 40, 30)
+    tools.click_text("Edit")
+    tools.click_text("OK")
+    tools.wait_gone("Arguments (optional)")
+    tab = panel.find("Settings")
+    spot = tab.x - round(4 * desktop.scale), tab.center[1]
+    resting = panel.pixel(*spot)
+    x, y = panel.to_screen(*spot)
+    # Under Wine a window that is brought forward under the pointer hears that the pointer left.
+    desktop.move(x, y)
+    desktop.move(x + 2, y)
+    wait_until(lambda: panel.pixel(*spot) != resting, "the Settings tab to light up")
+    wait_for_order()
+    alert.click_text("OK")
+    alert.wait_closed()
+
+
 def test_a_drag_ends_with_its_release_when_auto_close_took_its_pad(kestil):
     desktop = kestil.desktop
     store = {**QUIET, "auto_close": True, "auto_close_secs": 2}

@@ -34,6 +34,7 @@ struct BackupTabState {
     FileBrowser browser;
     ListSelection item_selection;
     std::string status;
+    std::string status_in_view;  // the status that the tab last scrolled to
     std::shared_ptr<BackupJobState> running_job;
 };
 

@@ -209,8 +209,9 @@ void name_dialog_window(App& app, Ui& ui) {
 }
 
 // A line that must not grow, since the lists take all the rest.
-void one_line(Ui& ui, std::string_view text, const gui::TextStyle& style = {}) {
-    label(ui, ui.window().lay_out(text, style, {.width = ui.wrap_width(), .max_rows = 1}));
+Rect one_line(Ui& ui, std::string_view text, const gui::TextStyle& style = {}) {
+    return label(ui, ui.window().lay_out(text, style, {.width = ui.wrap_width(), .max_rows = 1}))
+        .rect;
 }
 
 }  // namespace
@@ -228,7 +229,12 @@ void backup_tab(App& app, Ui& ui) {
     label(ui, "Files on Disk");
     backup_lists(app, ui);
     ui.space(4);
-    one_line(ui, state.status);
+    const Rect status = one_line(ui, state.status);
+    // In a small panel the tab scrolls, and what a click on Run did must not wait below its edge.
+    if (state.status != state.status_in_view) {
+        ui.scroll_into_view(status);
+        state.status_in_view = state.status;
+    }
     name_dialog_window(app, ui);
 }
 

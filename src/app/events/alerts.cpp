@@ -46,7 +46,8 @@ gui::WindowOptions alert_options(const AlertPopup& alert, Vec2 monitor) {
             .outer_position =
                 alert.shown ? std::nullopt
                             : std::optional(alert.place.value_or(Vec2{spare.x / 2, spare.y / 3})),
-            .inner_size = ALERT_SIZE};
+            .inner_size = ALERT_SIZE,
+            .rank = IN_FRONT_OF_ALL};
 }
 
 }  // namespace

@@ -139,13 +139,14 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
             .first->second;
     const bool settling = app.frame_time < placement_deadline;
     const gui::WindowOptions options{
-        .traits = {
-            .title = pad.name,
-            .decorated = pad.floating,
-            .always_on_top = !pad.floating || app.store.always_on_top,
-            .taskbar_button = false,
-            // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
-            .software_drawn = true}};
+        .traits =
+            {.title = pad.name,
+             .decorated = pad.floating,
+             .always_on_top = !pad.floating || app.store.always_on_top,
+             .taskbar_button = false,
+             // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
+             .software_drawn = true},
+        .rank = pad.floating ? std::uint8_t{0} : IN_FRONT_OF_PANEL};
     // Out of sight but for its name, a pad changes only with input or a stir. The toolkit draws a
     // window with a dialog in every frame.
     const bool tucked_away = !settling && !is_out(app, pad) && !app.pads.pads_peek;

@@ -235,7 +235,8 @@ void quick_launch_step(App& app, gui::Context& context) {
                    // An OpenGL window takes too long to make for one that has to be there at once.
                    .software_drawn = true},
         .outer_position = position,
-        .inner_size = Vec2{WINDOW_WIDTH, std::min(window_height(entries), monitor.y - position.y)}};
+        .inner_size = Vec2{WINDOW_WIDTH, std::min(window_height(entries), monitor.y - position.y)},
+        .rank = IN_FRONT_OF_PANEL};
 
     std::optional<ItemPlace> chosen;
     context.show_window("quick launch", options,

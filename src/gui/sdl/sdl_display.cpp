@@ -1,5 +1,6 @@
 #include "gui/sdl/sdl_display.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/picture.h"
@@ -139,6 +140,18 @@ void SdlDisplay::set_cursor(Cursor cursor) {
 
 Waker SdlDisplay::waker() {
     return [signal = wake_signal_] { signal->send(); };
+}
+
+std::vector<NativeWindow*> SdlDisplay::front_to_back(const std::vector<NativeWindow*>& windows) {
+    std::vector<platform::WindowHandle> handles(windows.size());
+    std::transform(windows.begin(), windows.end(), handles.begin(),
+                   [](NativeWindow* window) { return static_cast<SdlWindow*>(window)->handle(); });
+    std::vector<NativeWindow*> order;
+    for (platform::WindowHandle handle : platform::front_to_back(handles)) {
+        order.push_back(
+            windows[std::find(handles.begin(), handles.end(), handle) - handles.begin()]);
+    }
+    return order;
 }
 
 Receiver<Result<std::string>> SdlDisplay::choose_file(FileFilter filter) {

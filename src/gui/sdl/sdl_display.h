@@ -28,6 +28,7 @@ public:
     void set_clipboard_text(const std::string& text) override;
     void set_cursor(Cursor cursor) override;
     Waker waker() override;
+    std::vector<NativeWindow*> front_to_back(const std::vector<NativeWindow*>& windows) override;
     Receiver<Result<std::string>> choose_file(FileFilter filter) override;
 
     // Hands an event to its window; true when it calls for a frame.

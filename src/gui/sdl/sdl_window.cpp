@@ -152,6 +152,13 @@ void SdlWindow::take_focus() {
     if (shown_) come_to_front();
 }
 
+void SdlWindow::raise() {
+    if (!shown_) return;
+    SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_RAISED, "0");
+    SDL_RaiseWindow(window_);
+    SDL_ResetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_RAISED);
+}
+
 void SdlWindow::come_to_front() {
     platform::take_foreground(handle());
     SDL_RaiseWindow(window_);

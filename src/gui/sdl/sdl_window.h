@@ -26,6 +26,7 @@ public:
     void set_inner_size(Vec2 size) override;
     void set_outer_position(Vec2 position) override;
     void take_focus() override;
+    void raise() override;
     bool round_corners() override;
     void set_green_colour_key(bool see_through) override;
     void show_only_part(std::optional<Rect> part) override;
@@ -33,10 +34,10 @@ public:
     void present(const Mesh& mesh, const GlyphAtlas& atlas) override;
 
     SDL_Window* sdl_window() const { return window_; }
+    platform::WindowHandle handle() const;
     void take(const SDL_Event& event);
 
 private:
-    platform::WindowHandle handle() const;
     WindowStatus ask_status() const;
     void come_to_front();
     void blit(const Mesh& mesh, const GlyphAtlas& atlas);

@@ -20,6 +20,10 @@ LogOffWatch::LogOffWatch(std::function<void()>) {}  // NOLINT(performance-unnece
 
 LogOffWatch::~LogOffWatch() = default;
 
+std::vector<WindowHandle> front_to_back(const std::vector<WindowHandle>& /*windows*/) {
+    return {};
+}
+
 WindowHandle foreground_window() {
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <algorithm>
+
 #include "platform/thread.h"
 #include "platform/windows/win32.h"
 
@@ -91,6 +93,25 @@ LogOffWatch::LogOffWatch(std::function<void()> last_words) : last_words_(std::mo
 
 LogOffWatch::~LogOffWatch() {
     DestroyWindow(static_cast<HWND>(listener_));
+}
+
+std::vector<WindowHandle> front_to_back(const std::vector<WindowHandle>& windows) {
+    struct Search {
+        const std::vector<WindowHandle>& windows;
+        std::vector<WindowHandle> found;
+    } search{windows, {}};
+    // The system lists the top-level windows front first.
+    EnumWindows(
+        [](HWND window, LPARAM context) noexcept -> BOOL {
+            auto& [ours, found] =
+                *reinterpret_cast<Search*>(context);  // NOLINT(performance-no-int-to-ptr)
+            if (std::find(ours.begin(), ours.end(), window) != ours.end() &&
+                IsWindowVisible(window))
+                found.push_back(window);
+            return found.size() < ours.size();
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 WindowHandle foreground_window() {

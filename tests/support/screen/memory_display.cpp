@@ -1,5 +1,7 @@
 #include "support/screen/memory_display.h"
 
+#include <algorithm>
+
 #include "gui/rasteriser.h"
 
 namespace kestil {
@@ -13,10 +15,12 @@ constexpr Vec2 FRAME_BOTTOM_RIGHT{8, 8};
 MemoryWindow::MemoryWindow(MemoryDisplay& display, gui::WindowTraits initial)
     : traits(std::move(initial)), display_(display) {
     display_.windows.push_back(this);
+    display_.stack_.push_back(this);
 }
 
 MemoryWindow::~MemoryWindow() {
     std::erase(display_.windows, this);
+    std::erase(display_.stack_, this);
     if (display_.focused == this) display_.focused = nullptr;
 }
 
@@ -44,6 +48,10 @@ void MemoryWindow::set_outer_position(Vec2 position) {
 
 void MemoryWindow::take_focus() {
     display_.focused = this;
+}
+
+void MemoryWindow::raise() {
+    display_.bring_forward(this);
 }
 
 bool MemoryWindow::round_corners() {
@@ -76,6 +84,34 @@ gui::Color MemoryWindow::pixel(Vec2 at) const {
 
 std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowTraits& traits) {
     return std::make_unique<MemoryWindow>(*this, traits);
+}
+
+std::vector<MemoryWindow*> MemoryDisplay::front_to_back() const {
+    std::vector<MemoryWindow*> order(stack_.rbegin(), stack_.rend());
+    std::stable_partition(order.begin(), order.end(),
+                          [](const MemoryWindow* window) { return window->traits.always_on_top; });
+    return order;
+}
+
+std::vector<gui::NativeWindow*> MemoryDisplay::front_to_back(
+    const std::vector<gui::NativeWindow*>& among) {
+    std::vector<gui::NativeWindow*> order;
+    for (MemoryWindow* window : front_to_back()) {
+        if (std::find(among.begin(), among.end(), window) != among.end()) order.push_back(window);
+    }
+    return order;
+}
+
+MemoryWindow* MemoryDisplay::window_at(Vec2 at) const {
+    for (MemoryWindow* window : front_to_back()) {
+        if (window->inner.contains(at)) return window;
+    }
+    return nullptr;
+}
+
+void MemoryDisplay::bring_forward(MemoryWindow* window) {
+    std::erase(stack_, window);
+    stack_.push_back(window);
 }
 
 Receiver<Result<std::string>> MemoryDisplay::choose_file(gui::FileFilter filter) {

@@ -25,6 +25,7 @@ public:
     void set_inner_size(Vec2 size) override { inner = Rect::at(inner.min, size); }
     void set_outer_position(Vec2 position) override;
     void take_focus() override;
+    void raise() override;
     bool round_corners() override;
     void set_green_colour_key(bool on) override { see_through = on; }
     void show_only_part(std::optional<Rect> part) override { shown_part = part; }
@@ -65,6 +66,8 @@ public:
     gui::Waker waker() override {
         return [] {};
     }
+    std::vector<gui::NativeWindow*> front_to_back(
+        const std::vector<gui::NativeWindow*>& among) override;
     Receiver<Result<std::string>> choose_file(gui::FileFilter filter) override;
 
     struct FileDialog {
@@ -75,6 +78,12 @@ public:
     std::optional<FileDialog> file_dialog;
 
     std::vector<MemoryWindow*> windows;  // oldest first
+    // Those on top in front of the others, and the one brought forward last in front of its kind.
+    std::vector<MemoryWindow*> front_to_back() const;
+    MemoryWindow* window_at(Vec2 at) const;
+    // As the system does with a window that is clicked, and SDL with one that stays on top when the
+    // pointer enters it.
+    void bring_forward(MemoryWindow* window);
     MemoryWindow* focused = nullptr;
     Vec2 monitor_size{1920, 1080};
     float scale = 1;
@@ -85,6 +94,10 @@ public:
     bool keeps_captions = true;
     std::string clipboard;
     gui::Cursor cursor = gui::Cursor::arrow;
+
+private:
+    friend class MemoryWindow;
+    std::vector<MemoryWindow*> stack_;  // the one brought forward last at the end
 };
 
 }  // namespace kestil

@@ -53,7 +53,7 @@ void Screen::run_until(const std::function<bool()>& done) {
 }
 
 std::optional<Rect> Screen::look_for(std::string_view caption, std::size_t skip) const {
-    for (const MemoryWindow* window : std::ranges::reverse_view(display.windows)) {
+    for (const MemoryWindow* window : display.front_to_back()) {
         for (const auto& found : std::ranges::reverse_view(window->captions)) {
             if (found.text == caption && skip-- == 0) return found.area.moved(window->inner.min);
         }
@@ -84,19 +84,13 @@ MemoryWindow* Screen::window(std::string_view title) const {
     return found == display.windows.end() ? nullptr : *found;
 }
 
-MemoryWindow* Screen::window_at(Vec2 at) const {
-    const auto found = std::find_if(display.windows.rbegin(), display.windows.rend(),
-                                    [&](const auto* open) { return open->inner.contains(at); });
-    return found == display.windows.rend() ? nullptr : *found;
-}
-
 MemoryWindow* Screen::still_open(MemoryWindow* window) const {
     const auto& open = display.windows;
     return std::find(open.begin(), open.end(), window) == open.end() ? nullptr : window;
 }
 
 gui::Color Screen::pixel(Vec2 at) const {
-    const MemoryWindow* window = window_at(at);
+    const MemoryWindow* window = display.window_at(at);
     if (window == nullptr) throw std::runtime_error("no window there");
     return window->pixel(at - window->inner.min);
 }
@@ -106,9 +100,13 @@ void Screen::move_to(Vec2 at) {
     mouse.y = at.y;
     MemoryWindow* before = still_open(under_pointer_);
     const bool captured = mouse.primary_down || mouse.secondary_down;
-    under_pointer_ = captured ? before : window_at(at);
+    under_pointer_ = captured ? before : display.window_at(at);
     if (before != nullptr && before != under_pointer_)
         before->events.emplace_back(gui::PointerLeft{});
+    if (under_pointer_ != nullptr && under_pointer_ != before &&
+        under_pointer_->traits.always_on_top) {
+        display.bring_forward(under_pointer_);
+    }
     if (under_pointer_ != nullptr) {
         under_pointer_->events.emplace_back(gui::PointerMoved{at - under_pointer_->inner.min});
     }
@@ -121,6 +119,7 @@ void Screen::change_button(gui::Button button, bool down, gui::Modifiers modifie
     (button == gui::Button::primary ? mouse.primary_down : mouse.secondary_down) = down;
     if (down && mouse_hook) mouse_hook();
     MemoryWindow* window = still_open(under_pointer_);
+    if (down && window != nullptr) display.bring_forward(window);
     if (down) display.focused = window;
     if (window != nullptr) window->events.emplace_back(gui::ButtonChanged{button, down, modifiers});
     settle();

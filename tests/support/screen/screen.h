@@ -73,7 +73,6 @@ public:
 
 private:
     std::optional<Rect> look_for(std::string_view caption, std::size_t skip) const;
-    MemoryWindow* window_at(Vec2 at) const;
     MemoryWindow* still_open(MemoryWindow* window) const;
     void change_button(gui::Button button, bool down, gui::Modifiers modifiers);
     void send_keys(gui::InputEvent event);
