@@ -13,11 +13,17 @@ namespace {
 using testing::UnorderedElementsAre;
 
 constexpr int DAYS = 7;
-// What the last day may hold beyond the first: the news pictures reach their bound on the second
-// day, which is about 4 MB.
+// What the last day may hold beyond the first: the news pictures reach their bound, 120 textures of
+// up to 145 KB, on the first day, and the log's lines go up and down by 3000 between days.
 constexpr std::size_t MORE_HEAP_BYTES = 8 << 20;
-// And beyond the third, when all has reached its bound.
-constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 1 << 20;
+// And beyond the third, when all has reached its bound. The third and the last day end with about
+// as many log lines. A week without a fault stays within 1 MB here; one copy of each loaded feed
+// kept (a feed is 20 to 60 stories of 1 to 4 KB, loaded about 25 times a day) adds several MB a
+// day, and one plugin screen of a few hundred controls kept for each message hundreds.
+constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 2 << 20;
+// A cached picture of more than a week goes at the first feed load a day after the last purge, so
+// none is older than eight days.
+constexpr std::int64_t LONGEST_KEPT_PICTURE_MILLIS = 8LL * 24 * 60 * 60 * 1000;
 // The log's bounds, in memory and in its file.
 constexpr std::size_t MOST_LOG_LINES = 6000;
 constexpr std::size_t MOST_LOG_FILE_LINES = 6000;
@@ -66,6 +72,9 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
         const Result<Store> saved = read_store_json(week.screen.read_data("kestil.json"));
         ASSERT_TRUE(saved) << "day " << day << ": " << saved.error();
         EXPECT_EQ(*saved, week.screen.app->store) << "day " << day;
+        const std::int64_t now = week.screen.app->host.unix_millis();
+        for (const std::int64_t date : week.picture_cache_dates())
+            EXPECT_LE(now - date, LONGEST_KEPT_PICTURE_MILLIS) << "day " << day;
     }
 
     const Holdings& first = days.front();
@@ -80,6 +89,8 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
 
     const AppScreen& screen = week.screen;
     EXPECT_EQ(list_data_backups(data_backup_folder()).size(), WeekOfUse::KEPT_DATA_BACKUPS);
+    // The files change every day, so a data backup is due once a day.
+    EXPECT_EQ(week.logged_counts["Data backup: "], DAYS);
 
     // Every failure was told, and none as a success.
     std::map<std::string, int>& logged = week.logged_counts;
@@ -87,8 +98,8 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     EXPECT_GT(week.feed_downloads(), week.feed_failures());
     EXPECT_EQ(week.nightly_runs, DAYS);
     EXPECT_GT(week.nightly_runs_with_a_folder_away, 0);
-    EXPECT_EQ(logged["News: Week: "], week.feed_failures());
-    EXPECT_EQ(logged[" stories from Week"], week.feed_downloads() - week.feed_failures());
+    EXPECT_EQ(logged[WeekOfUse::FEED_FAILURE_LOGGED], week.feed_failures());
+    EXPECT_EQ(logged[WeekOfUse::FEED_LOAD_LOGGED], week.feed_downloads() - week.feed_failures());
     EXPECT_EQ(logged["Not found: "], week.nightly_runs_with_a_folder_away);
     EXPECT_EQ(logged["Backup Created: "], week.nightly_runs);
     for (std::size_t night = 0; night < week.nightly_statuses.size(); ++night) {
@@ -103,8 +114,9 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     fmt::print(
         "slowest frame {:.1f} ms; {} feed loads, {} failed; {} data backups; {} nightly runs, "
         "{} with a folder away\n",
-        screen.slowest_frame_seconds * 1000, logged[" stories from Week"], week.feed_failures(),
-        logged["Data backup: "], week.nightly_runs, week.nightly_runs_with_a_folder_away);
+        screen.slowest_frame_seconds * 1000, logged[WeekOfUse::FEED_LOAD_LOGGED],
+        week.feed_failures(), logged["Data backup: "], week.nightly_runs,
+        week.nightly_runs_with_a_folder_away);
     fmt::print("left in the data folder: {}\nleft in the archives' folder: {}\n",
                fmt::join(screen.home.names("Documents/Kestil"), ", "),
                fmt::join(screen.home.names("Documents/Backups/Kestil Data"), ", "));
