@@ -11,6 +11,7 @@
 #include "app/pads/launching.h"
 #include "app/plugins/plugin_host.h"
 #include "core/store/store_file.h"
+#include "core/store/store_json.h"
 #include "platform/files.h"
 
 namespace kestil {
@@ -75,9 +76,9 @@ DateTime local_now(App& app) {
     return local_time(app, app.host.unix_seconds());
 }
 
-void save_store(App& app) {
-    if (!app.saving_enabled) return;
-    const auto saved = write_store(app.store, data_dir());
+namespace {
+
+void report_save(App& app, const Result<void>& saved) {
     if (saved) {
         app.save_failure_alerted = false;
         return;
@@ -86,6 +87,26 @@ void save_store(App& app) {
     log_push(app.log, message);
     // Otherwise hours of notes could be lost at Exit without a word but a log line.
     if (!std::exchange(app.save_failure_alerted, true)) push_error_alert(app, std::move(message));
+}
+
+}  // namespace
+
+void save_store(App& app) {
+    if (!app.saving_enabled) return;
+    // A delayed save still under way would otherwise land after this one.
+    app.store_writer.wait_until_written();
+    take_in_store_writes(app);
+    report_save(app, write_store(app.store, data_dir()));
+}
+
+void save_store_later(App& app) {
+    if (!app.saving_enabled) return;
+    app.store_writer.write_later(write_store_json(app.store), data_dir());
+}
+
+void take_in_store_writes(App& app) {
+    if (const std::optional<Result<void>> written = app.store_writer.take_outcome())
+        report_save(app, *written);
 }
 
 void show_in_log(App& app, std::string_view message) {

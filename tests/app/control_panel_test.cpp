@@ -141,6 +141,20 @@ TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
     EXPECT_EQ(app.events.alerts.size(), 2U);
 }
 
+// The delayed saves write off the UI thread; a failure is told in the frame after it.
+TEST(Saving, ADelayedSaveThatFailsIsToldAsTheOthersAre) {
+    AppScreen screen;
+    App& app = screen.start(AppScreen::quiet_store());
+    screen.write_data("kestil.tmp/in the way", "");
+    screen.click("note editor");
+    screen.type("kept in memory");
+    screen.advance(2);
+    app.store_writer.wait_until_written();
+    screen.frame();
+    EXPECT_TRUE(screen.logged_part("SaveConfig File I/O Error: "));
+    EXPECT_EQ(app.events.alerts.size(), 1U);
+}
+
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
     AppScreen screen;
     std::string earlier;

@@ -67,14 +67,16 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
         print_day(day, days.back());
         EXPECT_LE(days.back().log_lines, MOST_LOG_LINES) << "day " << day;
         EXPECT_LE(days.back().log_file_lines, MOST_LOG_FILE_LINES) << "day " << day;
-        EXPECT_GT(days.back().log_file_lines, 0U) << "day " << day;
+        // The file keeps every line that the Log tab shows.
+        EXPECT_GE(days.back().log_file_lines, days.back().log_lines) << "day " << day;
         expect_only_what_was_asked_for(week.screen, day);
-        const Result<Store> saved = read_store_json(week.screen.read_data("kestil.json"));
-        ASSERT_TRUE(saved) << "day " << day << ": " << saved.error();
-        EXPECT_EQ(*saved, week.screen.app->store) << "day " << day;
+        EXPECT_EQ(week.screen.saved_store(), week.screen.app->store) << "day " << day;
         const std::int64_t now = week.screen.app->host.unix_millis();
-        for (const std::int64_t date : week.picture_cache_dates())
-            EXPECT_LE(now - date, LONGEST_KEPT_PICTURE_MILLIS) << "day " << day;
+        EXPECT_EQ(std::ranges::count_if(
+                      week.picture_cache_dates(),
+                      [&](std::int64_t date) { return now - date > LONGEST_KEPT_PICTURE_MILLIS; }),
+                  0)
+            << "pictures older than eight days on day " << day;
     }
 
     const Holdings& first = days.front();
