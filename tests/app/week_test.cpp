@@ -16,10 +16,10 @@ constexpr int DAYS = 7;
 // What the last day may hold beyond the first: the news pictures reach their bound, 120 textures of
 // up to 145 KB, on the first day, and the log's lines go up and down by 3000 between days.
 constexpr std::size_t MORE_HEAP_BYTES = 8 << 20;
-// And beyond the third, when all has reached its bound. The third and the last day end with about
-// as many log lines. A week without a fault stays within 1 MB here; one copy of each loaded feed
-// kept (a feed is 20 to 60 stories of 1 to 4 KB, loaded about 25 times a day) adds several MB a
-// day, and one plugin screen of a few hundred controls kept for each message hundreds.
+// And beyond the third. The third and the last day end with about as many log lines. A week
+// without a fault adds 0.7 MB here, most of it the note's undo history filling up to its 1000
+// steps; one copy of each loaded feed kept (20 to 60 stories of 1 to 4 KB, about 25 loads a day)
+// added 3.2 MB, and one plugin screen of a few hundred controls kept for each message 150 MB.
 constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 2 << 20;
 // A cached picture of more than a week goes at the first feed load a day after the last purge, so
 // none is older than eight days.
