@@ -18,7 +18,7 @@ void week_of_use(benchmark::State& state) {
     }
 }
 BENCHMARK(week_of_use)
-    ->Name("A week of use: its slowest frame")
+    ->Name("A week of use: its slowest frame (at most 50 ms)")
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -15,6 +15,7 @@
 #include "core/backup/profiles.h"
 #include "core/backup/zip_writer.h"
 #include "core/store/store_file.h"
+#include "core/store/store_json.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/thread.h"
@@ -98,11 +99,28 @@ DateTime local_now(App& app) {
 
 void save_store(App& app) {
     if (!app.saving_enabled) return;
+    // A delayed save still under way would otherwise land after this one.
+    app.store_writer.wait_until_written();
+    take_in_store_writes(app);
     report_save(app, app.save_alerts.store, write_store(app.store, data_dir()), STORE_SAVE_FAILURE);
+}
+
+void save_store_later(App& app) {
+    if (!app.saving_enabled) return;
+    app.store_writer.write_later(write_store_json(app.store), data_dir());
+}
+
+void take_in_store_writes(App& app) {
+    if (const std::optional<Result<void>> written = app.store_writer.take_outcome())
+        report_save(app, app.save_alerts.store, *written, STORE_SAVE_FAILURE);
 }
 
 bool ready_to_exit(App& app) {
     const bool last_try = std::exchange(app.exit_save, ExitSave::Over) == ExitSave::Failed;
+    // A delayed save still under way would otherwise land after this one; how it went no longer
+    // matters, since this one writes the same and more.
+    app.store_writer.wait_until_written();
+    std::ignore = app.store_writer.take_outcome();
     const Result<void> store =
         app.saving_enabled ? write_store(app.store, data_dir()) : Result<void>{};
     // A reminder whose save failed is only in memory, and would go with the program.

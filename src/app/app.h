@@ -20,6 +20,7 @@
 #include "app/tabs.h"
 #include "core/log/logbuf.h"
 #include "core/store/store.h"
+#include "core/store/store_writer.h"
 #include "gui/display.h"
 
 namespace kestil {
@@ -68,6 +69,8 @@ struct App {
     ExitSave exit_save = ExitSave::NotTried;
     std::optional<double> store_dirty_since;
     std::optional<double> notes_dirty_since;
+    // The delayed saves write through it.
+    StoreWriter store_writer;
 
     // The frame.
     double frame_time = 0;
@@ -126,6 +129,10 @@ DateTime local_now(App& app);
 
 // Writes kestil.json now; a failure becomes a log line.
 void save_store(App& app);
+// The same off the UI thread, for the saves that come often; `take_in_store_writes` reports how
+// they went. `save_store` waits for them first.
+void save_store_later(App& app);
+void take_in_store_writes(App& app);
 
 // The save of Exit: gives whether the program may end now.
 [[nodiscard]] bool ready_to_exit(App& app);

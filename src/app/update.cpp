@@ -56,10 +56,11 @@ void stir_after_steps(App& app, gui::Context& context) {
 }
 
 void run_delayed_saves(App& app) {
+    take_in_store_writes(app);
     const auto save_if_due = [&](std::optional<double>& dirty_since, double delay) {
         if (!dirty_since || app.frame_time - *dirty_since <= delay) return;
         dirty_since.reset();
-        save_store(app);
+        save_store_later(app);
     };
     save_if_due(app.notes_dirty_since, NOTES_SAVE_DELAY);
     const bool dragging = app.mouse_poll && app.mouse_poll->primary_down;

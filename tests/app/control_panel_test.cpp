@@ -211,6 +211,8 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
             "Kestil could not save your changes, so it stays open. Make room, then Exit again: "
             "it saves if it can, or leaves without saving.\n\n"));
         screen.advance(2);  // past the note's own save, which fails without a second alert
+        app.store_writer.wait_until_written();
+        screen.frame();
         EXPECT_EQ(app.events.alerts.size(), 1U) << c.then;
         EXPECT_EQ(failures(), 2U) << c.then;
 
@@ -302,6 +304,20 @@ TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
                   std::string::npos)
             << c.then;
     }
+}
+
+// The delayed saves write off the UI thread; a failure is told in the frame after it.
+TEST(Saving, ADelayedSaveThatFailsIsToldAsTheOthersAre) {
+    AppScreen screen;
+    App& app = screen.start(AppScreen::quiet_store());
+    screen.write_data("kestil.tmp/in the way", "");
+    screen.click("note editor");
+    screen.type("kept in memory");
+    screen.advance(2);
+    app.store_writer.wait_until_written();
+    screen.frame();
+    EXPECT_TRUE(screen.logged_part("SaveConfig File I/O Error: "));
+    EXPECT_EQ(app.events.alerts.size(), 1U);
 }
 
 TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {

@@ -13,11 +13,17 @@ namespace {
 using testing::UnorderedElementsAre;
 
 constexpr int DAYS = 7;
-// What the last day may hold beyond the first: the news pictures reach their bound on the second
-// day, which is about 4 MB.
+// What the last day may hold beyond the first: the news pictures reach their bound, 120 textures of
+// up to 145 KB, on the first day, and the log's lines go up and down by 3000 between days.
 constexpr std::size_t MORE_HEAP_BYTES = 8 << 20;
-// And beyond the third, when all has reached its bound.
-constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 1 << 20;
+// And beyond the third. The third and the last day end with about as many log lines. A week
+// without a fault adds 0.7 MB here, most of it the note's undo history filling up to its 1000
+// steps; one copy of each loaded feed kept (20 to 60 stories of 1 to 4 KB, about 25 loads a day)
+// added 3.2 MB, and one plugin screen of a few hundred controls kept for each message 150 MB.
+constexpr std::size_t MORE_HEAP_BYTES_AFTER_THE_THIRD_DAY = 2 << 20;
+// A cached picture of more than a week goes at the first feed load a day after the last purge, so
+// none is older than eight days.
+constexpr std::int64_t LONGEST_KEPT_PICTURE_MILLIS = 8LL * 24 * 60 * 60 * 1000;
 // The log's bounds, in memory and in its file.
 constexpr std::size_t MOST_LOG_LINES = 6000;
 constexpr std::size_t MOST_LOG_FILE_LINES = 6000;
@@ -61,11 +67,16 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
         print_day(day, days.back());
         EXPECT_LE(days.back().log_lines, MOST_LOG_LINES) << "day " << day;
         EXPECT_LE(days.back().log_file_lines, MOST_LOG_FILE_LINES) << "day " << day;
-        EXPECT_GT(days.back().log_file_lines, 0U) << "day " << day;
+        // The file keeps every line that the Log tab shows.
+        EXPECT_GE(days.back().log_file_lines, days.back().log_lines) << "day " << day;
         expect_only_what_was_asked_for(week.screen, day);
-        const Result<Store> saved = read_store_json(week.screen.read_data("kestil.json"));
-        ASSERT_TRUE(saved) << "day " << day << ": " << saved.error();
-        EXPECT_EQ(*saved, week.screen.app->store) << "day " << day;
+        EXPECT_EQ(week.screen.saved_store(), week.screen.app->store) << "day " << day;
+        const std::int64_t now = week.screen.app->host.unix_millis();
+        EXPECT_EQ(std::ranges::count_if(
+                      week.picture_cache_dates(),
+                      [&](std::int64_t date) { return now - date > LONGEST_KEPT_PICTURE_MILLIS; }),
+                  0)
+            << "pictures older than eight days on day " << day;
     }
 
     const Holdings& first = days.front();
@@ -80,6 +91,8 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
 
     const AppScreen& screen = week.screen;
     EXPECT_EQ(list_data_backups(data_backup_folder()).size(), WeekOfUse::KEPT_DATA_BACKUPS);
+    // The files change every day, so a data backup is due once a day.
+    EXPECT_EQ(week.logged_counts["Data backup: "], DAYS);
 
     // Every failure was told, and none as a success.
     std::map<std::string, int>& logged = week.logged_counts;
@@ -87,8 +100,8 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     EXPECT_GT(week.feed_downloads(), week.feed_failures());
     EXPECT_EQ(week.nightly_runs, DAYS);
     EXPECT_GT(week.nightly_runs_with_a_folder_away, 0);
-    EXPECT_EQ(logged["News: Week: "], week.feed_failures());
-    EXPECT_EQ(logged[" stories from Week"], week.feed_downloads() - week.feed_failures());
+    EXPECT_EQ(logged[WeekOfUse::FEED_FAILURE_LOGGED], week.feed_failures());
+    EXPECT_EQ(logged[WeekOfUse::FEED_LOAD_LOGGED], week.feed_downloads() - week.feed_failures());
     EXPECT_EQ(logged["Not found: "], week.nightly_runs_with_a_folder_away);
     EXPECT_EQ(logged["Backup Created: "], week.nightly_runs);
     for (std::size_t night = 0; night < week.nightly_statuses.size(); ++night) {
@@ -103,8 +116,9 @@ TEST(Week, NothingGrowsAndNothingIsLeftBehind) {
     fmt::print(
         "slowest frame {:.1f} ms; {} feed loads, {} failed; {} data backups; {} nightly runs, "
         "{} with a folder away\n",
-        screen.slowest_frame_seconds * 1000, logged[" stories from Week"], week.feed_failures(),
-        logged["Data backup: "], week.nightly_runs, week.nightly_runs_with_a_folder_away);
+        screen.slowest_frame_seconds * 1000, logged[WeekOfUse::FEED_LOAD_LOGGED],
+        week.feed_failures(), logged["Data backup: "], week.nightly_runs,
+        week.nightly_runs_with_a_folder_away);
     fmt::print("left in the data folder: {}\nleft in the archives' folder: {}\n",
                fmt::join(screen.home.names("Documents/Kestil"), ", "),
                fmt::join(screen.home.names("Documents/Backups/Kestil Data"), ", "));

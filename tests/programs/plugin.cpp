@@ -1,8 +1,8 @@
 // A plugin for the tests. It sends the file script.txt of its folder, copies each line it reads to
 // standard error, and ends at "shutdown" or when a control named "quit" is worked. Its argument
-// makes it misbehave, or "ticking" makes it send a new screen every few milliseconds (20, or the
-// second argument), or "parent" makes it first start a copy of itself that sleeps for good with
-// its three streams, as a script that starts another program does.
+// makes it misbehave, or "ticking" makes it send a new screen of a few hundred controls every few
+// milliseconds (50, or the second argument), or "parent" makes it first start a copy of itself
+// that sleeps for good with its three streams, as a script that starts another program does.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +15,24 @@
 
 namespace {
 
-constexpr int TICK_MILLIS = 20;
+constexpr int TICK_MILLIS = 50;
+// A ticking screen is as large as a real plugin's settings page: rows of a label, a field, a box
+// and a button.
+constexpr int TICKING_ROWS = 75;
+
+std::string ticking_screen(long tick) {
+    std::string rows;
+    for (int row = 0; row < TICKING_ROWS; ++row) {
+        const std::string n = std::to_string(row);
+        rows += R"(,{"t":"row","children":[{"t":"label","text":"Setting )" + n + R"( of tick )" +
+                std::to_string(tick) + R"("},{"t":"text","id":"field)" + n +
+                R"(","value":"value )" + n + R"(","hint":"a value"},{"t":"checkbox","id":"box)" +
+                n + R"(","text":"On","value":true},{"t":"button","id":"apply)" + n +
+                R"(","text":"Apply"}]})";
+    }
+    return R"({"type":"ui","tree":{"t":"scroll","height":400,"children":[{"t":"label","text":"Tick )" +
+           std::to_string(tick) + "\"}" + rows + "]}}\n";
+}
 
 void send(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -39,8 +56,7 @@ int main(int argc, char** argv) {
         const int millis = argc > 2 ? std::atoi(argv[2]) : TICK_MILLIS;
         std::thread([millis] {
             for (long tick = 0; std::ferror(stdout) == 0; ++tick) {
-                send(stdout, R"({"type":"ui","tree":{"t":"label","text":"Tick )" +
-                                 std::to_string(tick) + "\"}}\n");
+                send(stdout, ticking_screen(tick));
                 kestil::platform::sleep_millis(millis);
             }
         }).detach();

@@ -31,7 +31,8 @@ void start_feed_load(App& app, const std::string& url) {
     news.current_url = url;
     news.loading = true;
     news.picture_failures = 0;
-    if (!std::exchange(news.purge_started, true)) {
+    if (!news.purged_at || app.frame_time - *news.purged_at >= NewsState::PURGE_EVERY_SECONDS) {
+        news.purged_at = app.frame_time;
         platform::start_worker([folder = picture_cache_folder(), now = app.host.unix_millis()] {
             purge_picture_cache(folder, now);
         });

@@ -28,7 +28,10 @@ struct NewsState {
     Channel<NewsMsg> channel = make_channel<NewsMsg>();
     std::shared_ptr<std::atomic<std::uint64_t>> load_generation =
         std::make_shared<std::atomic<std::uint64_t>>(0);
-    bool purge_started = false;
+    // The picture cache loses its files of more than a week at the first load and, since a
+    // launcher runs for weeks, at the first load a day after that. UI-clock seconds.
+    std::optional<double> purged_at;
+    static constexpr double PURGE_EVERY_SECONDS = 24 * 60 * 60;
 
     // The feed being shown or loaded, and what belongs to it.
     std::string current_url;

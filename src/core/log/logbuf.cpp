@@ -15,7 +15,7 @@
 namespace kestil {
 namespace {
 
-// Also what a file grown too long is cut back to.
+// What start-up keeps of a file that has more.
 constexpr std::size_t LINES_KEPT_AT_START = 3000;
 constexpr std::size_t MAX_LINES = 6000;
 constexpr std::size_t LINES_DROPPED_AT_ONCE = 3000;
@@ -96,11 +96,12 @@ Result<FileTail> read_tail(const Path& path) {
     return tail;
 }
 
-// Through a temporary file, so that a crash or a full disk leaves the old file whole.
+// Through a temporary file, so that a crash or a full disk leaves the old file whole. The file
+// keeps every line still in memory: the list is cut at other moments than the file, and a cut to
+// fewer lines would take from the file what the Log tab still shows.
 void cut_file_back(LogBuffer& log) {
-    const auto newest = std::span(log.lines).last(std::min(log.lines.size(), LINES_KEPT_AT_START));
-    if (platform::write_file_whole(log.file, file_text(newest))) {
-        log.file_lines = newest.size();
+    if (platform::write_file_whole(log.file, file_text(log.lines))) {
+        log.file_lines = log.lines.size();
         log.file_trim_at = LOG_FILE_MOST_LINES;
     } else {
         // Not at every line while the disk is full.

@@ -15,12 +15,6 @@ Path own_folder_in(platform::KnownFolder folder) {
     return platform::known_folder(folder).value_or(Path(".")) / "Kestil";
 }
 
-Result<void> write_store_text(std::string_view text, const Path& folder) {
-    if (auto created = platform::create_folders(folder); !created) return created;
-    const Path file = store_path(folder);
-    return platform::write_file_whole(file, text, file.with_extension("tmp"));
-}
-
 // Written like a save, so that a copy cut short is never taken for the settings.
 Result<void> copy_legacy_store(const Path& legacy_file, const Path& folder) {
     const auto text = platform::read_file(legacy_file);
@@ -64,6 +58,12 @@ Path legacy_store_path() {
 
 Path store_path(const Path& folder) {
     return folder / "kestil.json";
+}
+
+Result<void> write_store_text(std::string_view text, const Path& folder) {
+    if (auto created = platform::create_folders(folder); !created) return created;
+    const Path file = store_path(folder);
+    return platform::write_file_whole(file, text, file.with_extension("tmp"));
 }
 
 Result<void> write_store(const Store& store, const Path& folder) {

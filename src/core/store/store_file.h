@@ -21,6 +21,8 @@ Path store_path(const Path& folder);
 
 // Creates the folder if need be, and replaces kestil.json in one step.
 Result<void> write_store(const Store& store, const Path& folder);
+// The same for a Store already written as text.
+Result<void> write_store_text(std::string_view text, const Path& folder);
 
 struct LoadedStore {
     Store store;

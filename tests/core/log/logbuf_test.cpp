@@ -44,6 +44,7 @@ TEST(Log, StampsAMessagesFirstLineAndIndentsTheRest) {
     EXPECT_EQ(temp.read("new/log"), log.lines[0] + "\n    \n    three\n" + log.lines[3] + "\n");
 }
 
+// The file, cut back at the same push, keeps every line that is still shown.
 TEST(Log, DropsOldLinesFromMemoryAndCountsThem) {
     const TempFolder temp;
     LogBuffer log = load_log(temp / "log");
@@ -52,7 +53,7 @@ TEST(Log, DropsOldLinesFromMemoryAndCountsThem) {
     log_push(log, "one more");
     EXPECT_EQ(log.lines.front(), "    3001");
     EXPECT_EQ(log.dropped, 3000U);
-    EXPECT_EQ(file_lines(temp.read("log")).front(), "    3002");
+    EXPECT_EQ(file_lines(temp.read("log")), log.lines);
 
     clear_log(log);
     EXPECT_EQ(log.dropped, 6001U);

@@ -137,6 +137,7 @@ bool AppScreen::has_data(std::string_view name) const {
 }
 
 Store AppScreen::saved_store() const {
+    if (app) app->store_writer.wait_until_written();
     Result<Store> store = read_store_json(read_data("kestil.json"));
     if (!store) throw std::runtime_error(store.error());
     return std::move(*store);

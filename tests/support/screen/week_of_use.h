@@ -36,6 +36,9 @@ public:
     // Every so many nights, starting with the first, one of the profile's folders is away, as a
     // drive that is not plugged in.
     static constexpr int FOLDER_AWAY_EVERY = 3;
+    // Parts of the log lines of the feeds' loads and failures.
+    static constexpr const char* FEED_LOAD_LOGGED = " stories from ";
+    static constexpr const char* FEED_FAILURE_LOGGED = ": Could not connect: the network is down";
 
     WeekOfUse();
     ~WeekOfUse();
@@ -48,6 +51,8 @@ public:
     // What the week met, counted as it happened.
     int feed_downloads() const;
     int feed_failures() const;
+    // The last-write times of the news pictures' cache files, Unix milliseconds.
+    std::vector<std::int64_t> picture_cache_dates();
     int nightly_runs = 0;
     int nightly_runs_with_a_folder_away = 0;
     std::vector<std::string> nightly_statuses;
@@ -67,12 +72,18 @@ private:
     void visit_plugin();
     void run_nightly_backup();
     void collect_log();
+    void date_changed_files();
+    void date_changed_files(const Path& folder);
+    void date_file(const Path& file, std::int64_t unix_millis);
 
     App& app() { return *screen.app; }
 
     std::shared_ptr<ChangingSite> site_;
     int day_ = 0;
     std::uint64_t log_seen_ = 0;
+    int news_visits_ = 0;
+    // The files that the week has dated, by path, with the date given.
+    std::map<std::string, std::int64_t> file_dates_;
 };
 
 }  // namespace kestil
