@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "base/text.h"
 #include "platform/clock.h"
 
 namespace kestil::platform {
@@ -38,7 +39,7 @@ Error http_error(DWORD code) {
         case ERROR_WINHTTP_NAME_NOT_RESOLVED: return {"the server's name could not be found"};
         case ERROR_WINHTTP_CANNOT_CONNECT: return {"the server could not be reached"};
         case ERROR_WINHTTP_CONNECTION_ERROR: return {"the connection was lost"};
-        case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW:
+        case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW: return {std::string(HEAD_TOO_LARGE)};
         case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return {"the server's answer is not valid"};
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
         case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
@@ -69,6 +70,17 @@ void CALLBACK on_status(HINTERNET, DWORD_PTR context, DWORD status, void* detail
     SetEvent(progress->step_done.get());
 }
 
+// The library keeps the head whole, and reads to its end a body that it skips.
+constexpr DWORD LARGEST_SKIPPED_BODY = 64 * 1024;
+
+bool limit_what_is_kept(HINTERNET request) {
+    DWORD head = LARGEST_HEAD;
+    DWORD skipped = LARGEST_SKIPPED_BODY;
+    return WinHttpSetOption(request, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, &head, sizeof head) &&
+           WinHttpSetOption(request, WINHTTP_OPTION_MAX_RESPONSE_DRAIN_SIZE, &skipped,
+                            sizeof skipped);
+}
+
 class Exchange {
 public:
     Result<void> open(const HttpRequest& request) {
@@ -95,6 +107,7 @@ public:
                                WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
                                    (secure ? WINHTTP_FLAG_SECURE : 0)));
         if (!request_) return failure();
+        if (!limit_what_is_kept(request_.get())) return failure();
         // Else a server that merely offers to look at a client certificate fails the request.
         if (secure)
             WinHttpSetOption(request_.get(), WINHTTP_OPTION_CLIENT_CERT_CONTEXT, nullptr, 0);
@@ -110,16 +123,18 @@ public:
     int status() const {
         DWORD code = 0;
         DWORD size = sizeof code;
-        query(WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, &code, size);
+        query(WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, nullptr, &code, size);
         return static_cast<int>(code);
     }
 
-    std::string header_lines() const {
+    std::string header(std::string_view name) const {
+        const std::wstring wanted = to_c_text(name);
         DWORD size = 0;
-        query(WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, size);
-        std::wstring lines(size / sizeof(wchar_t), L'\0');
-        query(WINHTTP_QUERY_RAW_HEADERS_CRLF, lines.data(), size);
-        return to_utf8(lines.c_str());
+        query(WINHTTP_QUERY_CUSTOM, wanted.c_str(), nullptr, size);
+        if (size == 0) return {};
+        std::wstring value(size / sizeof(wchar_t), L'\0');
+        if (!query(WINHTTP_QUERY_CUSTOM, wanted.c_str(), value.data(), size)) return {};
+        return std::string(trim(to_utf8(value.c_str())));
     }
 
     // Empty at the end of the body. It asks for no more than has arrived: a larger read may block
@@ -158,8 +173,8 @@ private:
         return ready;
     }
 
-    void query(DWORD what, void* buffer, DWORD& size) const {
-        WinHttpQueryHeaders(request_.get(), what, nullptr, buffer, &size, nullptr);
+    bool query(DWORD what, const wchar_t* name, void* buffer, DWORD& size) const {
+        return WinHttpQueryHeaders(request_.get(), what, name, buffer, &size, nullptr) != FALSE;
     }
 
     Result<void> finish(BOOL started) const {
@@ -180,15 +195,24 @@ private:
     double deadline_ = 0;
 };
 
+class WinHttpHead final : public HttpHead {
+public:
+    explicit WinHttpHead(const Exchange& exchange) : exchange_(exchange) {}
+    std::string value(std::string_view name) const override { return exchange_.header(name); }
+
+private:
+    const Exchange& exchange_;
+};
+
 }  // namespace
 
 Result<void> http_exchange(const HttpRequest& request,
-                           FunctionRef<bool(int, std::string_view)> on_head,
+                           FunctionRef<bool(int, const HttpHead&)> on_head,
                            FunctionRef<bool(std::string_view)> on_body) {
     Exchange exchange;
     if (auto opened = exchange.open(request); !opened) return opened;
     if (auto sent = exchange.send(); !sent) return sent;
-    if (!on_head(exchange.status(), exchange.header_lines())) return {};
+    if (!on_head(exchange.status(), WinHttpHead(exchange))) return {};
     while (true) {
         const Result<std::string_view> piece = exchange.read();
         if (!piece) return Error{piece.error()};
