@@ -33,10 +33,10 @@ using gui::Ui;
 inline constexpr std::string_view BUILD_STAMP = "202612170950";
 inline constexpr std::string_view BUILD_TAG = "x64";
 
+// None until first shown; null when it does not decode.
 struct BrandTextures {
-    bool loaded = false;
-    gui::Texture icon;
-    gui::Texture logo;
+    std::optional<gui::Texture> icon;
+    std::optional<gui::Texture> logo;
 };
 
 // Times are seconds on the UI clock.
