@@ -101,7 +101,9 @@ struct App {
     bool rounded_a_window = false;
 };
 
-// Everything that happens before the first frame.
+// Everything that happens before the first frame, for the data folder `folder`; without it the
+// folder is looked up.
+std::unique_ptr<App> new_app(Host host, gui::Waker wake, const Path& folder);
 std::unique_ptr<App> new_app(Host host, gui::Waker wake);
 void update(App& app, gui::Context& context);
 void on_exit(App& app);
