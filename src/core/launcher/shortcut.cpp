@@ -53,7 +53,10 @@ std::optional<std::string> read_shortcut_file(const Path& path) {
 }
 
 // None when the bytes are not a sound Shell Link; the target is empty when it names no local file.
-std::optional<Shortcut> parse_shortcut(std::string_view bytes) {
+// A link read only for its target may end in a structure that claims to run past the file. The
+// shell took gigabytes for one whose LinkInfo claimed 4 GB, so for it, given `whole`, every
+// structure must end within the file.
+std::optional<Shortcut> parse_shortcut(std::string_view bytes, bool whole) {
     ByteReader file(bytes);
     const std::uint64_t flags = file.u32(20);
     if (file.u32(0) != HEADER_SIZE) return std::nullopt;
@@ -76,7 +79,7 @@ std::optional<Shortcut> parse_shortcut(std::string_view bytes) {
         if (string == HAS_ARGUMENTS) shortcut.arguments = lnk_read_string(text, unicode);
         at += 2 + size;
     }
-    if (file.overran()) return std::nullopt;
+    if (file.overran() || (whole && at > bytes.size())) return std::nullopt;
     return shortcut;
 }
 
@@ -90,14 +93,14 @@ std::string lnk_read_string(std::string_view bytes, bool unicode) {
 }
 
 std::optional<Shortcut> read_shortcut(std::string_view bytes) {
-    std::optional<Shortcut> shortcut = parse_shortcut(bytes);
+    std::optional<Shortcut> shortcut = parse_shortcut(bytes, false);
     if (!shortcut || shortcut->target.empty()) return std::nullopt;
     return shortcut;
 }
 
 bool is_damaged_shortcut(const Path& path) {
     const std::optional<std::string> bytes = read_shortcut_file(path);
-    return !bytes || !parse_shortcut(*bytes);
+    return !bytes || !parse_shortcut(*bytes, true);
 }
 
 Item item_from_path(std::string_view path) {
