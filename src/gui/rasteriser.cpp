@@ -136,8 +136,11 @@ void rasterise(const Mesh& mesh, const GlyphAtlas& atlas, std::vector<std::uint3
     pixels.assign(static_cast<std::size_t>(mesh.width) * mesh.height, 0);
     Rect whole{{}, {static_cast<float>(mesh.width), static_cast<float>(mesh.height)}};
     if (part) {
-        if (!part->overlaps(whole)) return;
-        whole = whole.clipped_to(*part);
+        // The system cuts a window to whole pixels.
+        const Rect touched{{std::floor(part->min.x), std::floor(part->min.y)},
+                           {std::ceil(part->max.x), std::ceil(part->max.y)}};
+        if (!touched.overlaps(whole)) return;
+        whole = whole.clipped_to(touched);
     }
     for (const Mesh::Batch& batch : mesh.batches) {
         if (!batch.clip.overlaps(whole)) continue;
