@@ -48,12 +48,15 @@ def test_a_head_is_read_up_to_the_bound(kestil, size, outcome):
         kestil.wait_for_log(outcome)
 
 
-@pytest.mark.parametrize("secure", [False, True])
-def test_an_endless_head_fails_at_once_and_costs_no_memory(kestil, request, secure):
+# WinHTTP speaks to a server of another name than 127.0.0.1 as to a proxy, and then names the whole
+# address in the request line.
+@pytest.mark.parametrize(("secure", "host"), [(False, "127.0.0.1"), (True, "127.0.0.1"), (False, "localhost")])
+def test_an_endless_head_fails_at_once_and_costs_no_memory(kestil, request, secure, host):
     endless = EndlessHead()
     with Site(request.getfixturevalue("trusted") if secure else None) as site:
-        site.pages["/feed"] = endless
-        kestil.start(store=store_with(f"{site.root}/feed"))
+        address = f"{'https' if secure else 'http'}://{host}:{site.server_port}/feed"
+        site.pages["/feed" if host == "127.0.0.1" else address] = endless
+        kestil.start(store=store_with(address))
         before = kestil.process.resident_bytes()
         with PeakMemory(kestil.process) as memory:
             kestil.click_header("News")
