@@ -70,7 +70,7 @@ def report_idle_and_start_up(desktop):
     print(f"Idle, bare window: {bare.cpu_percent:.2f}% of a core, {bare.megabytes:.0f} MB")
     print(f"Idle, Control Panel in front: {alone.cpu_percent:.2f}% (at most 2)")
     print(f"Idle, 10 pads of 50 icons: {pads.cpu_percent:.2f}%")
-    print(f"  {pads.cpu_percent / bare.cpu_percent:.2f} times the bare window's (at most 2)")
+    print(f"  {pads.cpu_percent / bare.cpu_percent:.2f} times the bare window's (at most 1.5)")
     print(f"  {pads.megabytes - bare.megabytes:.0f} MB more memory (at most 25)")
     print(f"Idle, with the clock too: {full.cpu_percent:.2f}% (at most 3)")
     print(f"  {full.cpu_percent / bare.cpu_percent:.2f} times the bare window's")
@@ -78,7 +78,7 @@ def report_idle_and_start_up(desktop):
     floor = start_up_seconds(desktop, bare_program, "Bare")
     # The pads are shown last, and the settings of the run above are still in place.
     ours = start_up_seconds(desktop, desktop.kestil_program, "Pad 9")
-    print(f"Start-up: {ours:.2f} s, bare window {floor:.2f} s: {ours / floor:.2f} times (at most 1.5)")
+    print(f"Start-up: {ours:.2f} s, bare window {floor:.2f} s: {ours / floor:.2f} times (at most 1.35)")
 
 
 def report_busy_plugin(desktop):

@@ -13,14 +13,17 @@ int main() {
     using namespace kestil;
     platform::install_crash_handler(crash_hook);
 
-    // A second copy for the same folder would save its settings over the first one's.
-    auto first = platform::FirstInstance::claim(platform::instance_name(data_dir()));
+    // A second copy for the same folder would save its settings over the first one's. The folder
+    // is looked up once, for the claim and the program alike.
+    const Path folder = data_dir();
+    auto first = platform::FirstInstance::claim(platform::instance_name(folder));
     if (!first) platform::exit_process(0);
 
     const auto claimed = std::make_shared<platform::FirstInstance>(std::move(*first));
     const Result<void> ran = gui::run_event_loop(
-        control_panel_options(), assets::icon_png(),
-        [claimed](gui::Context& context) { return create_app(context, std::move(*claimed)); });
+        control_panel_options(), assets::icon_png(), [claimed, folder](gui::Context& context) {
+            return create_app(context, std::move(*claimed), folder);
+        });
     if (!ran) std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
     platform::exit_process(ran ? 0 : 1);
 }

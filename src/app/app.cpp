@@ -52,15 +52,18 @@ void log_loaded_pads(App& app, const Path& folder) {
 }  // namespace
 
 std::unique_ptr<App> new_app(Host host, gui::Waker wake) {
+    return new_app(std::move(host), std::move(wake), data_dir());
+}
+
+std::unique_ptr<App> new_app(Host host, gui::Waker wake, const Path& folder) {
     auto app = std::make_unique<App>();
     app->host = std::move(host);
     app->wake = std::move(wake);
 
-    const Path folder = data_dir();
     load_store_and_log(*app, folder);
     start_hotkeys(*app);
     clear_event_form(app->events, local_now(*app));
-    app->plugin_host.plugins = scan_plugins(plugins_folder());
+    app->plugin_host.plugins = scan_plugins(plugins_folder(folder));
     log_loaded_pads(*app, folder);
     log_push(app->log, app->hotkeys.hotkey_rx
                            ? "Keyboard hook: active"

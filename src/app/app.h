@@ -34,10 +34,10 @@ using gui::Ui;
 inline constexpr std::string_view BUILD_STAMP = "202612170950";
 inline constexpr std::string_view BUILD_TAG = "x64";
 
+// None until first shown; null when it does not decode.
 struct BrandTextures {
-    bool loaded = false;
-    gui::Texture icon;
-    gui::Texture logo;
+    std::optional<gui::Texture> icon;
+    std::optional<gui::Texture> logo;
 };
 
 // Whether a file's failed saves have raised their alert: one for each run of failures, so that a
@@ -118,7 +118,9 @@ struct App {
     bool rounded_a_window = false;
 };
 
-// Everything that happens before the first frame.
+// Everything that happens before the first frame, for the data folder `folder`; without it the
+// folder is looked up.
+std::unique_ptr<App> new_app(Host host, gui::Waker wake, const Path& folder);
 std::unique_ptr<App> new_app(Host host, gui::Waker wake);
 void update(App& app, gui::Context& context);
 void on_exit(App& app);

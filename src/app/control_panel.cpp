@@ -47,7 +47,7 @@ void tab_button(App& app, Ui& ui, TabId tab, std::string_view caption) {
 }
 
 void control_panel_header(App& app, Ui& ui) {
-    if (const gui::Texture& icon = load_brand_textures(app.brand).icon) {
+    if (const gui::Texture& icon = brand_icon(app.brand)) {
         tooltip(ui, image(ui, icon, HEADER_ICON_SIZE),
                 fmt::format("Kestil version {}", BUILD_STAMP));
         ui.space(2);

@@ -39,8 +39,8 @@ void register_bold_font(gui::Fonts& fonts) {
 
 class Kestil final : public gui::Application {
 public:
-    Kestil(gui::Context& context, platform::FirstInstance first)
-        : app_(new_app({}, context.waker())) {
+    Kestil(gui::Context& context, platform::FirstInstance first, const Path& folder)
+        : app_(new_app({}, context.waker(), folder)) {
         listen_for_later_starts(*app_, std::move(first));
     }
 
@@ -53,9 +53,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<gui::Application> create_app(gui::Context& context, platform::FirstInstance first) {
+std::unique_ptr<gui::Application> create_app(gui::Context& context, platform::FirstInstance first,
+                                             const Path& folder) {
     register_bold_font(context.fonts());
-    return std::make_unique<Kestil>(context, std::move(first));
+    return std::make_unique<Kestil>(context, std::move(first), folder);
 }
 
 }  // namespace kestil

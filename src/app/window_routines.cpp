@@ -91,12 +91,14 @@ void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
     app.store_dirty_since = app.frame_time;
 }
 
-const BrandTextures& load_brand_textures(BrandTextures& brand) {
-    if (!std::exchange(brand.loaded, true)) {
-        brand.icon = decode_resized_image(assets::icon_png(), ICON_WIDTH);
-        brand.logo = decode_resized_image(assets::logo_png(), LOGO_WIDTH);
-    }
-    return brand;
+const gui::Texture& brand_icon(BrandTextures& brand) {
+    if (!brand.icon) brand.icon = decode_resized_image(assets::icon_png(), ICON_WIDTH);
+    return *brand.icon;
+}
+
+const gui::Texture& brand_logo(BrandTextures& brand) {
+    if (!brand.logo) brand.logo = decode_resized_image(assets::logo_png(), LOGO_WIDTH);
+    return *brand.logo;
 }
 
 gui::Texture decode_resized_image(std::string_view bytes, int width) {

@@ -45,8 +45,10 @@ bool bring_onto_a_monitor(gui::Window& window, Vec2 client_position = RESCUE_POS
 void store_placement(App& app, gui::Window& window, std::optional<Vec2>& pos,
                      std::optional<Vec2>& size);
 
-// Loads the textures on its first call. One that does not decode stays null.
-const BrandTextures& load_brand_textures(BrandTextures& brand);
+// Each is decoded when it is first shown: the logo, which only the Help tab shows, took as long as
+// the rest of the Control Panel's first frame. One that does not decode stays null.
+const gui::Texture& brand_icon(BrandTextures& brand);
+const gui::Texture& brand_logo(BrandTextures& brand);
 gui::Texture decode_resized_image(std::string_view bytes, int width);
 
 }  // namespace kestil

@@ -131,9 +131,17 @@ private:
 
 }  // namespace
 
-void rasterise(const Mesh& mesh, const GlyphAtlas& atlas, std::vector<std::uint32_t>& pixels) {
+void rasterise(const Mesh& mesh, const GlyphAtlas& atlas, std::vector<std::uint32_t>& pixels,
+               std::optional<Rect> part) {
     pixels.assign(static_cast<std::size_t>(mesh.width) * mesh.height, 0);
-    const Rect whole{{}, {static_cast<float>(mesh.width), static_cast<float>(mesh.height)}};
+    Rect whole{{}, {static_cast<float>(mesh.width), static_cast<float>(mesh.height)}};
+    if (part) {
+        // The system cuts a window to whole pixels.
+        const Rect touched{{std::floor(part->min.x), std::floor(part->min.y)},
+                           {std::ceil(part->max.x), std::ceil(part->max.y)}};
+        if (!touched.overlaps(whole)) return;
+        whole = whole.clipped_to(touched);
+    }
     for (const Mesh::Batch& batch : mesh.batches) {
         if (!batch.clip.overlaps(whole)) continue;
         const Rect clip = batch.clip.clipped_to(whole);

@@ -82,7 +82,7 @@ bool help_contents_column(App& app, Ui& ui) {
 
 void help_title(App& app, Ui& ui, std::string_view text) {
     ui.space(4);
-    if (const gui::Texture& logo = load_brand_textures(app.brand).logo) {
+    if (const gui::Texture& logo = brand_logo(app.brand)) {
         const float shape = static_cast<float>(logo->height) / static_cast<float>(logo->width);
         image(ui, logo, Vec2{1, shape} * std::min(LOGO_WIDTH, ui.wrap_width()));
     }

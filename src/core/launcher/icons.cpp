@@ -7,6 +7,7 @@
 
 #include "base/byte_reader.h"
 #include "base/text.h"
+#include "core/launcher/shortcut.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
@@ -98,6 +99,10 @@ Result<Path> package_logo(const Path& folder) {
 Result<RgbaPicture> icon_for_path(const Path& path, int pixels) {
     // An alias cannot be followed like a link, so its own attributes are asked for.
     if (!platform::own_file_info(path)) return Error{"no such file"};
+    // The shell reads a shortcut for its target's icon, and a damaged one made it take gigabytes
+    // for seconds. Only a shortcut that could not be read for its target comes this far.
+    if (equal_ignore_ascii_case(path.extension(), "lnk") && is_damaged_shortcut(path))
+        return Error{"the shortcut is damaged"};
     const Path program = resolve_app_exec_alias(path);
     return is_packaged_app_path(program) ? packaged_app_icon(program)
                                          : platform::shell_icon_rgba(program, pixels);

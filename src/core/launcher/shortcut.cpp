@@ -52,24 +52,22 @@ std::optional<std::string> read_shortcut_file(const Path& path) {
     return bytes;
 }
 
-}  // namespace
-
-std::string lnk_read_string(std::string_view bytes, bool unicode) {
-    if (!unicode) return from_latin1(bytes.substr(0, bytes.find('\0')));
-    std::size_t end = 0;
-    while (end + 1 < bytes.size() && (bytes[end] != 0 || bytes[end + 1] != 0)) end += 2;
-    return from_utf16(bytes.substr(0, end));
-}
-
-std::optional<Shortcut> read_shortcut(std::string_view bytes) {
+// None when the bytes are not a sound Shell Link; the target is empty when it names no local file.
+// A link read only for its target may end in a structure that claims to run past the file. The
+// shell took gigabytes for one whose LinkInfo claimed 4 GB, so for it, given `whole`, every
+// structure must end within the file.
+std::optional<Shortcut> parse_shortcut(std::string_view bytes, bool whole) {
     ByteReader file(bytes);
     const std::uint64_t flags = file.u32(20);
-    if (file.u32(0) != HEADER_SIZE || (flags & HAS_LINK_INFO) == 0) return std::nullopt;
+    if (file.u32(0) != HEADER_SIZE) return std::nullopt;
 
     std::uint64_t at = HEADER_SIZE;
     if ((flags & HAS_ID_LIST) != 0) at += 2 + file.u16(at);
-    Shortcut shortcut{.target = local_target(file, at)};
-    at += file.u32(at);
+    Shortcut shortcut;
+    if ((flags & HAS_LINK_INFO) != 0) {
+        shortcut.target = local_target(file, at);
+        at += file.u32(at);
+    }
 
     const bool unicode = (flags & IS_UNICODE) != 0;
     for (const LinkFlags string :
@@ -81,8 +79,28 @@ std::optional<Shortcut> read_shortcut(std::string_view bytes) {
         if (string == HAS_ARGUMENTS) shortcut.arguments = lnk_read_string(text, unicode);
         at += 2 + size;
     }
-    if (file.overran() || shortcut.target.empty()) return std::nullopt;
+    if (file.overran() || (whole && at > bytes.size())) return std::nullopt;
     return shortcut;
+}
+
+}  // namespace
+
+std::string lnk_read_string(std::string_view bytes, bool unicode) {
+    if (!unicode) return from_latin1(bytes.substr(0, bytes.find('\0')));
+    std::size_t end = 0;
+    while (end + 1 < bytes.size() && (bytes[end] != 0 || bytes[end + 1] != 0)) end += 2;
+    return from_utf16(bytes.substr(0, end));
+}
+
+std::optional<Shortcut> read_shortcut(std::string_view bytes) {
+    std::optional<Shortcut> shortcut = parse_shortcut(bytes, false);
+    if (!shortcut || shortcut->target.empty()) return std::nullopt;
+    return shortcut;
+}
+
+bool is_damaged_shortcut(const Path& path) {
+    const std::optional<std::string> bytes = read_shortcut_file(path);
+    return !bytes || !parse_shortcut(*bytes, true);
 }
 
 Item item_from_path(std::string_view path) {

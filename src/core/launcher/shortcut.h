@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/store/store.h"
+#include "platform/path.h"
 
 namespace kestil {
 
@@ -17,6 +18,9 @@ struct Shortcut {
 
 // None for damaged bytes, and for a shortcut without a local target.
 std::optional<Shortcut> read_shortcut(std::string_view bytes);
+// The file cannot be read, is not a sound shortcut, or has a structure that runs past its end. A
+// shortcut without a local target is sound.
+bool is_damaged_shortcut(const Path& path);
 
 // A shortcut that can be read becomes an icon of its target; any other path an icon of itself.
 Item item_from_path(std::string_view path);

@@ -36,26 +36,16 @@ Error interrupted(std::string_view why) {
     return {fmt::format("The download was interrupted: {}", why)};
 }
 
-// Empty when there is no such header.
-std::string_view header_value(std::string_view head, std::string_view name) {
-    for (const std::string_view line : split_lines(head)) {
-        const std::size_t colon = line.find(':');
-        if (colon != line.npos && equal_ignore_ascii_case(line.substr(0, colon), name))
-            return trim(line.substr(colon + 1));
-    }
-    return {};
-}
-
 // Collects a body as it arrives, decoded, and never more than one byte beyond the limit.
 class BodyReader {
 public:
-    BodyReader(std::string_view head, std::size_t limit) : limit_(limit) {
-        const std::string coding = to_ascii_lower(header_value(head, "Content-Encoding"));
+    BodyReader(const platform::HttpHead& head, std::size_t limit) : limit_(limit) {
+        const std::string coding = to_ascii_lower(head.value("Content-Encoding"));
         gzip_ = coding == "gzip" || coding == "x-gzip";
         constexpr int GZIP_WRAPPER = 16;
         if (gzip_) inflate_status_ = inflateInit2(&stream_, MAX_WBITS + GZIP_WRAPPER);
-        const std::string_view length = header_value(head, "Content-Length");
-        if (header_value(head, "Transfer-Encoding").empty())
+        const std::string length = head.value("Content-Length");
+        if (head.value("Transfer-Encoding").empty())
             std::from_chars(length.data(), length.data() + length.size(), promised_);
     }
     BodyReader(const BodyReader&) = delete;
@@ -124,9 +114,9 @@ Result<Answer> ask(std::string_view address, std::size_t limit, double seconds) 
     int status = 0;
     std::string redirect;
     std::optional<BodyReader> reader;
-    const auto on_head = [&](int code, std::string_view head) {
+    const auto on_head = [&](int code, const platform::HttpHead& head) {
         status = code;
-        if (status / 100 == 3) redirect = header_value(head, "Location");
+        if (status / 100 == 3) redirect = head.value("Location");
         if (status < 400 && redirect.empty()) reader.emplace(head, limit);
         return reader.has_value();
     };

@@ -58,7 +58,11 @@ void give_unique_keys(std::vector<PluginEntry>& plugins, const std::vector<std::
 }  // namespace
 
 Path plugins_folder() {
-    return data_dir() / "Plugins";
+    return plugins_folder(data_dir());
+}
+
+Path plugins_folder(const Path& data_folder) {
+    return data_folder / "Plugins";
 }
 
 Result<Manifest> parse_manifest(std::string_view text) {

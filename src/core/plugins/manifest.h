@@ -36,6 +36,7 @@ struct PluginEntry {
 };
 
 Path plugins_folder();
+Path plugins_folder(const Path& data_folder);
 
 Result<Manifest> parse_manifest(std::string_view text);
 

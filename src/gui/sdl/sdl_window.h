@@ -48,6 +48,7 @@ private:
     GlRenderer* gl_;
     // Asking costs several system calls, so the answer is kept until the window changes.
     std::optional<WindowStatus> status_;
+    std::optional<Rect> shown_part_;  // in pixels
     bool shown_ = false;
     bool focus_wanted_ = false;
     platform::WindowHandle focus_taken_from_ = nullptr;

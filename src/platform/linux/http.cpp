@@ -3,17 +3,37 @@
 #include <memory>
 
 #include <curl/curl.h>
+#include <curl/header.h>
 
 #include "base/text.h"
 
 namespace kestil::platform {
 namespace {
 
+// The library keeps the headers itself, and they are asked of it by name.
+class CurlHead final : public HttpHead {
+public:
+    explicit CurlHead(CURL* curl) : curl_(curl) {}
+
+    std::string value(std::string_view name) const override {
+        curl_header* header = nullptr;
+        const std::string wanted(name);
+        if (curl_easy_header(curl_, wanted.c_str(), 0, CURLH_HEADER, -1, &header) != CURLHE_OK)
+            return {};
+        return std::string(trim(header->value));
+    }
+
+private:
+    CURL* curl_;
+};
+
 struct Exchange {
     CURL* curl;
-    FunctionRef<bool(int, std::string_view)>& on_head;
+    FunctionRef<bool(int, const HttpHead&)>& on_head;
     FunctionRef<bool(std::string_view)>& on_body;
-    std::string head{};
+    // Over every head of the exchange, so that endless announcements are refused too.
+    std::size_t head_bytes = 0;
+    bool head_too_large = false;
     bool in_body = false;
     bool stopped = false;
 };
@@ -21,17 +41,19 @@ struct Exchange {
 std::size_t take_header_line(char* data, std::size_t, std::size_t size, void* context) {
     auto& exchange = *static_cast<Exchange*>(context);
     if (exchange.in_body) return size;
-    const std::string_view line(data, size);
-    exchange.head += line;
-    if (!trim(line).empty()) return size;
+    exchange.head_bytes += size;
+    if (exchange.head_bytes > LARGEST_HEAD) {
+        exchange.head_too_large = true;
+        return 0;
+    }
+    if (!trim({data, size}).empty()) return size;
 
     long status = 0;
     curl_easy_getinfo(exchange.curl, CURLINFO_RESPONSE_CODE, &status);
     // A status below 200 only announces the real head.
     exchange.in_body = status >= 200;
     exchange.stopped =
-        exchange.in_body && !exchange.on_head(static_cast<int>(status), exchange.head);
-    exchange.head.clear();
+        exchange.in_body && !exchange.on_head(static_cast<int>(status), CurlHead(exchange.curl));
     return exchange.stopped ? 0 : size;
 }
 
@@ -44,7 +66,7 @@ std::size_t take_body_piece(char* data, std::size_t, std::size_t size, void* con
 }  // namespace
 
 Result<void> http_exchange(const HttpRequest& request,
-                           FunctionRef<bool(int, std::string_view)> on_head,
+                           FunctionRef<bool(int, const HttpHead&)> on_head,
                            FunctionRef<bool(std::string_view)> on_body) {
     static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
     const std::unique_ptr<CURL, void (*)(CURL*)> owner(
@@ -72,6 +94,9 @@ Result<void> http_exchange(const HttpRequest& request,
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
 
     const CURLcode outcome = curl_easy_perform(curl);
+    // The library refuses a single header line beyond its own bound as if it were out of memory.
+    if (exchange.head_too_large || (outcome == CURLE_OUT_OF_MEMORY && !exchange.in_body))
+        return Error{std::string(HEAD_TOO_LARGE)};
     if (exchange.stopped || (outcome == CURLE_OK && exchange.in_body)) return {};
     return Error{curl_easy_strerror(outcome == CURLE_OK ? CURLE_WEIRD_SERVER_REPLY : outcome)};
 }

@@ -57,6 +57,31 @@ TEST(Shortcut, BecomesAnIconOfItsTargetOrOfItselfWhenDamaged) {
     EXPECT_EQ(item_from_path(large.text()), (Item{"larger", large.text(), folder.path().text()}));
 }
 
+// The shell would read such a file by itself, and one of them made it take gigabytes for seconds.
+TEST(Shortcut, OneThatIsDamagedIsNeverHandedToTheShellForItsIcon) {
+    const TempFolder folder;
+    const std::string bytes = shortcut_bytes();
+    // Names no local file, as for a network share, and ends with its LinkInfo.
+    const std::string sound = number(0x4C) + std::string(16, 0) + number(0x02) +
+                              std::string(52, 0) + number(28) + number(28) + std::string(20, 0);
+    const std::string damaged[] = {
+        std::string(bytes).replace(80, 4, number(0xFFFFFFFF)),
+        std::string(sound).replace(76, 4, number(0xFFFFFFFF)),
+        bytes.substr(0, 100),
+        "",
+    };
+    for (const std::string& file : damaged) {
+        const Path path = folder.write("damaged.Lnk", file);
+        EXPECT_EQ(item_from_path(path.text()).cmdline, path.text());
+        EXPECT_EQ(icon_for_path(path).error(), "the shortcut is damaged") << file.size();
+    }
+    // A sound one is the shell's to draw.
+    const Path share = folder.write("share.lnk", sound);
+    EXPECT_EQ(item_from_path(share.text()).cmdline, share.text());
+    const Result<RgbaPicture> icon = icon_for_path(share);
+    EXPECT_TRUE(icon || icon.error() != "the shortcut is damaged");
+}
+
 TEST(StartItem, ChoosesBetweenProgramShellAndDefaultHandler) {
     const TempFolder folder;
     const std::string program = folder.write("Program Files/a.EXE", "").text();

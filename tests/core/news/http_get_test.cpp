@@ -50,10 +50,14 @@ TEST(HttpGet, GivesTheBodyOrOneSentence) {
     const std::string too_large = "The download was larger than allowed.";
     const std::string_view coded = "Content-Encoding: gzip\r\n";
     const std::string_view interrupted = "The download was interrupted: ";
+    std::string large_head;
+    for (int line = 0; line < 48; ++line)
+        large_head += fmt::format("X-Filler: {}\r\n", std::string(1000, 'f'));
     const std::map<std::string, std::pair<std::string, testing::Matcher<std::string>>> cases = {
         {"/full", {response(200, "", full), full}},
         {"/over", {response(200, "", full + 'x'), too_large}},
         {"/empty", {response(204, ""), ""}},
+        {"/large-head", {response(200, large_head, "ok"), "ok"}},
         {"/unsized", {"HTTP/1.0 200 OK\r\n\r\nall of it", "all of it"}},
         {"/chunks",
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1\r\nc\r\n0\r\n\r\n",
