@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/backup/backup.h"
 #include "core/backup/data_backup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -89,6 +90,41 @@ TEST(BackupTab, ARunsResultComesIntoViewInASmallPanel) {
     screen.run_until([&] { return !app.backup.running_job; });
     const Rect status = screen.find("Backup Complete.");
     EXPECT_EQ(status.clipped_to(screen.find("backup tab")), status);
+}
+
+// A run's progress changes in every frame, and must not pull the tab back from where the user
+// scrolled it; its start and its result come into view.
+TEST(BackupTab, ARunsProgressLeavesTheTabWhereTheUserScrolledIt) {
+    AppScreen screen;
+    Store store = AppScreen::quiet_store();
+    store.panel_floating = true;
+    store.panel_size = Vec2{560, 400};
+    App& app = screen.start_on("Backup", store);
+    const auto job = std::make_shared<BackupJobState>();
+    job->progress.files_total = 2;
+    app.backup.running_job = job;
+    screen.advance(1);
+    const Rect tab = screen.find("backup tab");
+    const Rect started = screen.find("Files:  0 Of 2 - 0%");
+    EXPECT_EQ(started.clipped_to(tab), started);
+
+    screen.move_to(tab.center());
+    screen.wheel(20);
+    ASSERT_FALSE(screen.shows("Files:  0 Of 2 - 0%"));
+    {
+        const std::lock_guard lock(job->mutex);
+        job->progress.files_done = 1;
+    }
+    screen.advance(1);
+    EXPECT_FALSE(screen.shows("Files:  1 Of 2 - 50%"));
+
+    {
+        const std::lock_guard lock(job->mutex);
+        job->result = Result<Path>(Path("C:/Backups/One.zip"));
+    }
+    screen.advance(1);
+    const Rect result = screen.find("Backup Complete.");
+    EXPECT_EQ(result.clipped_to(tab), result);
 }
 
 TEST(BackupTab, TheStatusTellsOfEmptyIncompleteAndFailedRuns) {

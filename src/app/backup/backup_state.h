@@ -34,7 +34,9 @@ struct BackupTabState {
     FileBrowser browser;
     ListSelection item_selection;
     std::string status;
-    std::string status_in_view;  // the status that the tab last scrolled to
+    // The status that the tab showed last, and whether a run was going on then.
+    std::string status_in_view;
+    bool status_in_view_running = false;
     std::shared_ptr<BackupJobState> running_job;
 };
 

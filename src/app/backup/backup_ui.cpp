@@ -231,10 +231,13 @@ void backup_tab(App& app, Ui& ui) {
     ui.space(4);
     const Rect status = one_line(ui, state.status);
     // In a small panel the tab scrolls, and what a click on Run did must not wait below its edge.
-    if (state.status != state.status_in_view) {
+    // A run's progress, which changes in every frame, leaves the tab where the user scrolled it.
+    const bool running = state.running_job != nullptr;
+    if (state.status != state.status_in_view && !(running && state.status_in_view_running)) {
         ui.scroll_into_view(status);
-        state.status_in_view = state.status;
     }
+    state.status_in_view = state.status;
+    state.status_in_view_running = running;
     name_dialog_window(app, ui);
 }
 
