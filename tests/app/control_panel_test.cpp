@@ -306,6 +306,26 @@ TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
     }
 }
 
+// A save made now waits for a delayed one still being written: both use the same temporary file,
+// and the older text must not land last.
+TEST(Saving, ASaveNowLandsAfterADelayedOneStillUnderWay) {
+    AppScreen screen;
+    App& app = screen.start(AppScreen::quiet_store());
+    ASSERT_FALSE(app.store.notebook.empty());
+    constexpr std::size_t LONG_NOTE = 1 << 20;
+    for (int round = 0; round < 5; ++round) {
+        app.store.notebook[0].text.assign(LONG_NOTE, static_cast<char>('a' + round));
+        app.store.notebook[0].attrs.assign(LONG_NOTE, {});
+        save_store_later(app);
+        app.store.notebook[0].text = "round " + std::to_string(round);
+        app.store.notebook[0].attrs.assign(app.store.notebook[0].text.size(), {});
+        save_store(app);
+        // Compared whole, since the note is too long to print.
+        EXPECT_TRUE(screen.saved_store() == app.store) << "round " << round;
+    }
+    EXPECT_FALSE(screen.logged_part("SaveConfig"));
+}
+
 // The delayed saves write off the UI thread; a failure is told in the frame after it.
 TEST(Saving, ADelayedSaveThatFailsIsToldAsTheOthersAre) {
     AppScreen screen;

@@ -94,6 +94,11 @@ void AppScreen::hotkey(std::uint32_t virtual_key) {
     tap_keys({vk::LEFT_CTRL, vk::LEFT_CTRL, virtual_key});
 }
 
+// A delayed save still being written would make the data folder again once the home has gone.
+AppScreen::~AppScreen() {
+    if (app) app->store_writer.wait_until_written();
+}
+
 App& AppScreen::start() {
     app = new_app(host, context.waker());
     closed = false;

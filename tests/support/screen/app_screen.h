@@ -15,6 +15,7 @@ namespace kestil {
 class AppScreen : public Screen {
 public:
     AppScreen();
+    ~AppScreen();
 
     // Starts with what is in the data folder, or with these settings written there first.
     App& start();
