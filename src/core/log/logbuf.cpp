@@ -99,12 +99,16 @@ Result<FileTail> read_tail(const Path& path) {
 // Through a temporary file, so that a crash or a full disk leaves the old file whole.
 void cut_file_back(LogBuffer& log) {
     const auto newest = std::span(log.lines).last(std::min(log.lines.size(), LINES_KEPT_AT_START));
-    if (platform::write_file_whole(log.file, file_text(newest))) {
+    const std::string text = file_text(newest);
+    if (platform::write_file_whole(log.file, text)) {
         log.file_lines = newest.size();
         log.file_trim_at = LOG_FILE_MOST_LINES;
+        log.file_bytes = text.size();
+        log.file_bytes_trim_at = LOG_FILE_MOST_BYTES;
     } else {
         // Not at every line while the disk is full.
         log.file_trim_at = log.file_lines + LINES_KEPT_AT_START;
+        log.file_bytes_trim_at = log.file_bytes + MAX_BYTES;
     }
 }
 
@@ -138,6 +142,7 @@ LogBuffer load_log(const Path& file) {
     const std::string text = utf8_lossy(tail->bytes);
     std::vector<std::string_view> lines = split_lines(text);
     log.file_lines = lines.size();
+    log.file_bytes = tail->bytes.size();
     std::erase_if(lines, is_blank);
     const auto newest = std::span(lines).last(std::min(lines.size(), LINES_KEPT_AT_START));
     log.lines.assign(newest.begin(), newest.end());
@@ -169,9 +174,14 @@ void log_push_each(LogBuffer& log, const std::vector<std::string>& messages) {
     if (!appended && platform::create_folders(log.file.parent())) {
         appended = platform::append_file(log.file, text);
     }
-    if (appended) log.file_lines += new_lines.size();
+    if (appended) {
+        log.file_lines += new_lines.size();
+        log.file_bytes += text.size();
+    }
     drop_oldest_lines(log);
-    if (log.file_lines > log.file_trim_at) cut_file_back(log);
+    if (log.file_lines > log.file_trim_at || log.file_bytes > log.file_bytes_trim_at) {
+        cut_file_back(log);
+    }
 }
 
 void clear_log(LogBuffer& log) {
@@ -181,6 +191,8 @@ void clear_log(LogBuffer& log) {
     if (emptied) {
         log.file_lines = 0;
         log.file_trim_at = LOG_FILE_MOST_LINES;
+        log.file_bytes = 0;
+        log.file_bytes_trim_at = LOG_FILE_MOST_BYTES;
     }
     log_push(log, emptied
                       ? "Log has been cleared."
