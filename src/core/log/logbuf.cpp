@@ -100,12 +100,16 @@ Result<FileTail> read_tail(const Path& path) {
 // keeps every line still in memory: the list is cut at other moments than the file, and a cut to
 // fewer lines would take from the file what the Log tab still shows.
 void cut_file_back(LogBuffer& log) {
-    if (platform::write_file_whole(log.file, file_text(log.lines))) {
+    const std::string text = file_text(log.lines);
+    if (platform::write_file_whole(log.file, text)) {
         log.file_lines = log.lines.size();
         log.file_trim_at = LOG_FILE_MOST_LINES;
+        log.file_bytes = text.size();
+        log.file_bytes_trim_at = LOG_FILE_MOST_BYTES;
     } else {
         // Not at every line while the disk is full.
         log.file_trim_at = log.file_lines + LINES_KEPT_AT_START;
+        log.file_bytes_trim_at = log.file_bytes + MAX_BYTES;
     }
 }
 
@@ -139,6 +143,7 @@ LogBuffer load_log(const Path& file) {
     const std::string text = utf8_lossy(tail->bytes);
     std::vector<std::string_view> lines = split_lines(text);
     log.file_lines = lines.size();
+    log.file_bytes = tail->bytes.size();
     std::erase_if(lines, is_blank);
     const auto newest = std::span(lines).last(std::min(lines.size(), LINES_KEPT_AT_START));
     log.lines.assign(newest.begin(), newest.end());
@@ -170,9 +175,14 @@ void log_push_each(LogBuffer& log, const std::vector<std::string>& messages) {
     if (!appended && platform::create_folders(log.file.parent())) {
         appended = platform::append_file(log.file, text);
     }
-    if (appended) log.file_lines += new_lines.size();
+    if (appended) {
+        log.file_lines += new_lines.size();
+        log.file_bytes += text.size();
+    }
     drop_oldest_lines(log);
-    if (log.file_lines > log.file_trim_at) cut_file_back(log);
+    if (log.file_lines > log.file_trim_at || log.file_bytes > log.file_bytes_trim_at) {
+        cut_file_back(log);
+    }
 }
 
 void clear_log(LogBuffer& log) {
@@ -182,6 +192,8 @@ void clear_log(LogBuffer& log) {
     if (emptied) {
         log.file_lines = 0;
         log.file_trim_at = LOG_FILE_MOST_LINES;
+        log.file_bytes = 0;
+        log.file_bytes_trim_at = LOG_FILE_MOST_BYTES;
     }
     log_push(log, emptied
                       ? "Log has been cleared."

@@ -11,8 +11,10 @@
 
 namespace kestil {
 
-// Beyond this many lines the file is cut back to the newest, as at start-up.
+// Beyond this many lines, or bytes, the file is cut back to the newest, as at start-up. A plugin's
+// long lines would otherwise grow it by gigabytes, which each save's flush then waits for.
 inline constexpr std::size_t LOG_FILE_MOST_LINES = 6000;
+inline constexpr std::uint64_t LOG_FILE_MOST_BYTES = std::uint64_t{16} << 20;
 
 struct LogBuffer {
     std::vector<std::string> lines;  // Oldest first, as in the file, without line ends.
@@ -20,9 +22,12 @@ struct LogBuffer {
     // Lines ever removed from the front, by clearing too. `dropped + index` names a line for good,
     // so a view can keep what it has measured.
     std::uint64_t dropped = 0;
-    // Lines in the file as far as this buffer knows, and how many make it cut the file back.
+    // Lines and bytes in the file as far as this buffer knows, and how many make it cut the file
+    // back.
     std::size_t file_lines = 0;
     std::size_t file_trim_at = LOG_FILE_MOST_LINES;
+    std::uint64_t file_bytes = 0;
+    std::uint64_t file_bytes_trim_at = LOG_FILE_MOST_BYTES;
 };
 
 // Every line ever pushed, so it only grows: what a window that shows the log is drawn from.

@@ -1,7 +1,10 @@
 #include "core/log/logbuf.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/temp_folder.h"
 
 namespace kestil {
@@ -102,6 +105,25 @@ TEST(Log, FileStaysBoundedWhileRunning) {
     EXPECT_GE(lines.size(), 3000U);
     EXPECT_EQ(lines.back(), "    100000");
     EXPECT_EQ(log.lines.back(), lines.back());
+}
+
+// A plugin's lines may be a megabyte each, so a file bounded by lines alone grew to gigabytes.
+TEST(Log, FileStaysBoundedInBytesWithLongLines) {
+    const TempFolder temp;
+    const std::string line(1 << 20, 'x');
+    // What an earlier run left counts from the start.
+    LogBuffer log = load_log(temp.write("log", file_text(Lines(6, line))));
+    std::uint64_t largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        log_push(log, line + std::to_string(i));
+        largest = std::max(largest, platform::file_info(temp / "log")->size);
+    }
+    EXPECT_LE(largest, LOG_FILE_MOST_BYTES);
+    const std::string text = temp.read("log");
+    EXPECT_TRUE(text.ends_with("x39\n"));
+    // Those kept in memory, which are as many as fit in its own bound, are the file's newest.
+    EXPECT_TRUE(text.ends_with(file_text(log.lines)));
+    EXPECT_GE(log.lines.size(), 7U);
 }
 
 TEST(Log, ACutThatCannotBeWrittenLeavesTheFileWhole) {
