@@ -82,9 +82,11 @@ def report_idle_and_start_up(desktop):
 
 
 def report_busy_plugin(desktop):
-    """A plugin that sends 20 screens a second to its tab, which is not shown."""
+    """A plugin that sends 20 screens a second to its tab, which is not shown: a line of text that
+    counts, as a plugin shows its progress. Screens of a few hundred controls cost more, in reading
+    them, whether the tab shows or not."""
     program = desktop.windows_path(built_program("plugin"))
-    manifest = {"name": "Ticker", "command": "none", "windows": [program, ["ticking", "50"]]}
+    manifest = {"name": "Ticker", "command": "none", "windows": [program, ["ticking", "50", "0"]]}
     without = kestil_idle_cost(desktop, PADS)
     with Kestil(desktop) as kestil:
         kestil.write("Plugins/ticker/plugin.json", json.dumps(manifest))

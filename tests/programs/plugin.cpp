@@ -1,8 +1,9 @@
 // A plugin for the tests. It sends the file script.txt of its folder, copies each line it reads to
 // standard error, and ends at "shutdown" or when a control named "quit" is worked. Its argument
-// makes it misbehave, or "ticking" makes it send a new screen of a few hundred controls every few
-// milliseconds (50, or the second argument), or "parent" makes it first start a copy of itself
-// that sleeps for good with its three streams, as a script that starts another program does.
+// makes it misbehave, or "ticking" makes it send a new screen every few milliseconds (50, or the
+// second argument) of a few hundred controls (or of as many rows as the third argument asks), or
+// "parent" makes it first start a copy of itself that sleeps for good with its three streams, as a
+// script that starts another program does.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -20,9 +21,9 @@ constexpr int TICK_MILLIS = 50;
 // and a button.
 constexpr int TICKING_ROWS = 75;
 
-std::string ticking_screen(long tick) {
+std::string ticking_screen(long tick, int row_count) {
     std::string rows;
-    for (int row = 0; row < TICKING_ROWS; ++row) {
+    for (int row = 0; row < row_count; ++row) {
         const std::string n = std::to_string(row);
         rows += R"(,{"t":"row","children":[{"t":"label","text":"Setting )" + n + R"( of tick )" +
                 std::to_string(tick) + R"("},{"t":"text","id":"field)" + n +
@@ -54,9 +55,10 @@ int main(int argc, char** argv) {
     while (mode == "deaf") kestil::platform::sleep_millis(1000);
     if (mode == "ticking") {
         const int millis = argc > 2 ? std::atoi(argv[2]) : TICK_MILLIS;
-        std::thread([millis] {
+        const int rows = argc > 3 ? std::atoi(argv[3]) : TICKING_ROWS;
+        std::thread([millis, rows] {
             for (long tick = 0; std::ferror(stdout) == 0; ++tick) {
-                send(stdout, ticking_screen(tick));
+                send(stdout, ticking_screen(tick, rows));
                 kestil::platform::sleep_millis(millis);
             }
         }).detach();
