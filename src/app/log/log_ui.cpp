@@ -48,7 +48,7 @@ public:
         } else if (text.size() > MEASURED_PER_FRAME) {
             line.height = sampled_height(text);
         } else {
-            line.height = row_ * std::max(1.0F, std::ceil(line.one_row_width / width_));
+            line.height = rows_for(line.one_row_width);
         }
     }
 
@@ -81,16 +81,19 @@ private:
         return gui::lay_out_text(fonts_, text, {&whole, 1}, {width_}, scale_);
     }
 
+    // The height of so wide a text, wrapped as if every row were full.
+    float rows_for(float one_row_width) const {
+        return row_ * std::max(1.0F, std::ceil(one_row_width / std::max(width_, 1.0F)));
+    }
+
     // The rows that the line's start fills, for the whole line.
     float sampled_height(std::string_view text) const {
         std::size_t end = SAMPLE_BYTES;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        while (end > 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
         const gui::TextLayout start = lay_out(text.substr(0, end));
         const auto bytes = static_cast<float>(text.size());
-        if (start.rows.size() < 2 || start.rows.back().begin == 0) {
-            return row_ * std::max(1.0F, std::ceil(start.size.x / width_ * bytes /
-                                                   static_cast<float>(end)));
-        }
+        if (start.rows.size() < 2 || start.rows.back().begin == 0)
+            return rows_for(start.size.x * bytes / static_cast<float>(end));
         const float chars =
             bytes * static_cast<float>(start.chars.size()) / static_cast<float>(end);
         const float chars_per_row =
