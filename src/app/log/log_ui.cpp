@@ -168,15 +168,16 @@ struct Page {
     bool heights_changed = false;
 };
 
-Page log_tab_page(App& app, Ui& ui) {
+// `after_jump`: whether to tell if heights changed.
+Page log_tab_page(App& app, Ui& ui, bool after_jump) {
     const float width = ui.wrap_width();
     const float scale = ui.window().pixels_per_point();
     Measurer measurer(ui, width, scale);
     LogTabState& state = app.log_tab;
     auto& measured = state.lines;
-    std::vector<float> heights_before(measured.size());
-    std::transform(measured.begin(), measured.end(), heights_before.begin(),
-                   [](const MeasuredLine& line) { return line.height; });
+    std::vector<float> heights_before(after_jump ? measured.size() : 0);
+    std::transform(measured.begin(), measured.begin() + std::ssize(heights_before),
+                   heights_before.begin(), [](const MeasuredLine& line) { return line.height; });
     const std::uint64_t first_before = state.first_line;
     follow_log(app, measurer, width, scale);
 
@@ -233,8 +234,9 @@ void log_tab_ui(App& app, Ui& ui) {
     const bool jumped = std::exchange(state.jumped, jumping);
     if (jumping) scrolling.jump_to = END_OF_LOG;
     Page page;
-    ui.frame(LOG_FRAME,
-             [&] { ui.scroll_area("log", scrolling, [&] { page = log_tab_page(app, ui); }); });
+    ui.frame(LOG_FRAME, [&] {
+        ui.scroll_area("log", scrolling, [&] { page = log_tab_page(app, ui, jumping || jumped); });
+    });
     // Guessed heights turned into measured ones move the end that was jumped to.
     if ((jumping || jumped) && page.heights_changed) {
         state.jump_to_end = true;
