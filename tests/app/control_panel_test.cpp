@@ -358,6 +358,20 @@ TEST(LogTab, OpensAtTheEndThenStaysWhereTheUserScrolled) {
     EXPECT_TRUE(screen.shows_part("  news"));
 }
 
+// Lines too long to be measured out of view are guessed from their start, which here is narrower
+// than the rest.
+TEST(LogTab, OpensOnTheNewestLineBelowLinesTooLongForOneFrame) {
+    AppScreen screen;
+    App& app = screen.start_on("Help");
+    std::string flood(10'000, 'i');
+    while (flood.size() < 600'000) flood += " WWWWWWWW";
+    for (int i = 0; i < 4; ++i) log_push(app.log, flood);
+    log_push(app.log, "the newest line");
+    screen.advance(1);
+    screen.click("Log");
+    EXPECT_TRUE(screen.shows_part("  the newest line"));
+}
+
 TEST(LogTab, OpensALinkAndReportsAFailure) {
     AppScreen screen;
     screen.write_data("kestil-desk.log", "see https://example.com/a-long-address now\n");
