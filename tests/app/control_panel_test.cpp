@@ -117,10 +117,29 @@ TEST(ControlPanel, ALaterStartForTheSameFolderBringsItOut) {
     EXPECT_TRUE(app.show_panel);
 }
 
+// A folder in the place of a save's temporary file makes that save fail, as a full disk does.
+class FullDisk {
+public:
+    FullDisk(const AppScreen& screen, std::string_view temporary)
+        : screen_(screen), name_(std::string(temporary) + "/in the way") {
+        fill();
+    }
+    void fill() { in_the_way_ = screen_.write_data(name_, ""); }
+    void make_room() const {
+        ASSERT_TRUE(platform::remove_file(in_the_way_));
+        ASSERT_TRUE(platform::remove_empty_folder(in_the_way_.parent()));
+    }
+
+private:
+    const AppScreen& screen_;
+    std::string name_;
+    Path in_the_way_;
+};
+
 TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
     AppScreen screen;
     App& app = screen.start(AppScreen::quiet_store());
-    const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
+    FullDisk disk(screen, "kestil.tmp");
     screen.click("Undock");
     EXPECT_TRUE(screen.logged_part("SaveConfig File I/O Error: "));
     EXPECT_FALSE(screen.saved_store().panel_floating);
@@ -132,11 +151,10 @@ TEST(Saving, AFailureIsLoggedKeepsTheOldFileAndAlertsOnceUntilASaveSucceeds) {
     save_store(app);
     EXPECT_EQ(app.events.alerts.size(), 1U);
 
-    ASSERT_TRUE(platform::remove_file(in_the_way));
-    ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+    disk.make_room();
     save_store(app);
     EXPECT_TRUE(screen.saved_store().panel_floating);
-    screen.write_data("kestil.tmp/in the way", "");
+    disk.fill();
     save_store(app);
     EXPECT_EQ(app.events.alerts.size(), 2U);
 }
@@ -153,7 +171,7 @@ TEST(Saving, EventsAndProfilesThatCannotBeSavedAlertOnceUntilASaveSucceeds) {
     for (const auto& c : cases) {
         AppScreen screen;
         screen.write_data("Backup Profiles/Mine", "[Files]\r\n");
-        const Path in_the_way = screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        FullDisk disk(screen, "Backup Profiles/~kestil.tmp");
         App& app = screen.start_on(c.tab);
         const auto save = [&] {
             for (const char* caption : c.save) screen.click(caption);
@@ -166,11 +184,10 @@ TEST(Saving, EventsAndProfilesThatCannotBeSavedAlertOnceUntilASaveSucceeds) {
         save();
         EXPECT_EQ(app.events.alerts.size(), 1U) << c.tab;
 
-        ASSERT_TRUE(platform::remove_file(in_the_way));
-        ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+        disk.make_room();
         save();
         EXPECT_EQ(app.events.alerts.size(), 1U) << c.tab;
-        screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        disk.fill();
         save();
         EXPECT_EQ(app.events.alerts.size(), 2U) << c.tab << ": a new run of failures";
     }
@@ -191,7 +208,7 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
     for (const auto& c : cases) {
         AppScreen screen;
         App& app = screen.start(AppScreen::quiet_store());
-        const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
+        FullDisk disk(screen, "kestil.tmp");
         const auto failures = [&] {
             const std::string log = screen.read_data("kestil-desk.log");
             std::size_t count = 0;
@@ -216,10 +233,7 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
         EXPECT_EQ(app.events.alerts.size(), 1U) << c.then;
         EXPECT_EQ(failures(), 2U) << c.then;
 
-        if (c.room_made) {
-            ASSERT_TRUE(platform::remove_file(in_the_way));
-            ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
-        }
+        if (c.room_made) disk.make_room();
         if (c.by_exit) {
             screen.click("Exit");
             EXPECT_TRUE(screen.closed) << c.then;
@@ -236,7 +250,7 @@ TEST(Saving, AnExitThatCannotSaveStaysWithTheNoteAndTheNextExitLeaves) {
 TEST(Saving, AfterAGoodSaveAnExitThatCannotSaveStaysAgain) {
     AppScreen screen;
     App& app = screen.start(AppScreen::quiet_store());
-    const Path in_the_way = screen.write_data("kestil.tmp/in the way", "");
+    FullDisk disk(screen, "kestil.tmp");
     const auto type_and_exit = [&](std::string_view text) {
         screen.click("note editor");
         screen.type(text);
@@ -244,15 +258,14 @@ TEST(Saving, AfterAGoodSaveAnExitThatCannotSaveStaysAgain) {
     };
     type_and_exit("one");
     ASSERT_FALSE(screen.closed);
-    ASSERT_TRUE(platform::remove_file(in_the_way));
-    ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
+    disk.make_room();
     screen.click("note editor");
     screen.type(" two");
     screen.advance(2);  // the note's own save, which now succeeds
     const std::vector<Note> saved = screen.saved_store().notebook;
     ASSERT_TRUE(!saved.empty() && saved[0].text.starts_with("one two"));
 
-    screen.write_data("kestil.tmp/in the way", "");
+    disk.fill();
     type_and_exit(" three");
     EXPECT_FALSE(screen.closed);
     ASSERT_EQ(app.events.alerts.size(), 2U);
@@ -271,7 +284,7 @@ TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
     for (const auto& c : cases) {
         AppScreen screen;
         screen.write_data("Backup Profiles/events.dat", "[Events]\r\n");
-        const Path in_the_way = screen.write_data("Backup Profiles/~kestil.tmp/in the way", "");
+        FullDisk disk(screen, "Backup Profiles/~kestil.tmp");
         App& app = screen.start_on("Events");
         screen.fill("message", "Stretch");
         screen.click("Daily");
@@ -279,12 +292,8 @@ TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
         ASSERT_EQ(app.events.alerts.size(), 1U) << c.then;
         const std::string reason =
             app.events.alerts[0].text.substr(std::string_view("Error saving events: ").size());
-        const auto make_room = [&] {
-            ASSERT_TRUE(platform::remove_file(in_the_way));
-            ASSERT_TRUE(platform::remove_empty_folder(in_the_way.parent()));
-        };
 
-        if (c.room_first) make_room();
+        if (c.room_first) disk.make_room();
         if (c.by_exit) {
             screen.click("Exit");
             if (!c.room_first) {
@@ -294,7 +303,7 @@ TEST(Saving, ExitSavesAReminderWhoseSaveFailedAndStaysUntilItCan) {
                           "Kestil could not save your changes, so it stays open. Make room, then "
                           "Exit again: it saves if it can, or leaves without saving.\n\n" +
                               reason);
-                make_room();
+                disk.make_room();
                 screen.click("Exit");
             }
             EXPECT_TRUE(screen.closed) << c.then;
@@ -330,7 +339,7 @@ TEST(Saving, ASaveNowLandsAfterADelayedOneStillUnderWay) {
 TEST(Saving, ADelayedSaveThatFailsIsToldAsTheOthersAre) {
     AppScreen screen;
     App& app = screen.start(AppScreen::quiet_store());
-    screen.write_data("kestil.tmp/in the way", "");
+    const FullDisk disk(screen, "kestil.tmp");
     screen.click("note editor");
     screen.type("kept in memory");
     screen.advance(2);
