@@ -251,10 +251,23 @@ std::string_view trim_end(std::string_view text) {
 
 std::string to_lower(std::string_view text) {
     std::string lower;
-    lower.reserve(text.size());
+    append_lower(lower, text);
+    return lower;
+}
+
+void append_lower(std::string& lower, std::string_view text) {
+    lower.reserve(lower.size() + text.size());
     for (std::size_t offset = 0; offset < text.size();) {
-        if (static_cast<unsigned char>(text[offset]) < 0x80) {
-            lower += ascii_lower(text[offset++]);
+        // Names are mostly ASCII: a run of it is lowered in place, without decoding.
+        std::size_t run = offset;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+        if (run > offset) {
+            const std::size_t from = lower.size();
+            lower.resize(from + run - offset);
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(offset),
+                           text.begin() + static_cast<std::ptrdiff_t>(run), lower.data() + from,
+                           ascii_lower);
+            offset = run;
             continue;
         }
         const std::size_t start = offset;
@@ -268,7 +281,6 @@ std::string to_lower(std::string_view text) {
             append_char(lower, static_cast<char32_t>(simple));
         }
     }
-    return lower;
 }
 
 std::string to_ascii_lower(std::string_view text) {

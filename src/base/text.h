@@ -53,6 +53,8 @@ std::string_view trim_end(std::string_view text);
 
 // Full Unicode lower-casing: one character can become several.
 std::string to_lower(std::string_view text);
+// As to_lower, onto the end of `lower`.
+void append_lower(std::string& lower, std::string_view text);
 inline char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -1,7 +1,6 @@
 #include "core/launcher/quick.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include <fmt/core.h>
 
@@ -72,21 +71,28 @@ std::vector<std::string> lower_case_words(std::string_view query) {
 
 // As Path::stem, without its copies: this runs for every icon at every key.
 std::string_view stem_of(std::string_view path) {
-    path = path.substr(0, path.find_last_not_of("/\\") + 1);
-    path.remove_prefix(path.find_last_of("/\\") + 1);
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    while (!path.empty() && separator(path.back())) path.remove_suffix(1);
+    std::size_t name = path.size();
+    while (name > 0 && !separator(path[name - 1])) --name;
+    path.remove_prefix(name);
     const std::size_t dot = path.rfind('.');
     return dot == 0 ? path : path.substr(0, dot);
 }
 
+// A match's lower-case name is a range of one buffer for the whole search, which spares a string
+// for each icon at every key; `order` holds the score and the launches, so that one comparison
+// ranks by both.
 struct QuickMatch {
-    std::string name;
-    int score = 0;
-    std::uint32_t launches = 0;
+    std::uint64_t order = 0;
+    std::size_t name_at = 0;
+    std::size_t name_size = 0;
     ItemPlace place;
 };
 
-bool ranks_before(const QuickMatch* a, const QuickMatch* b) {
-    return std::tie(b->score, b->launches, a->name) < std::tie(a->score, a->launches, b->name);
+std::uint64_t order_of(int score, std::uint32_t launches) {
+    const auto biased = static_cast<std::uint32_t>(score) ^ 0x8000'0000U;
+    return (std::uint64_t{~biased} << 32) | ~launches;
 }
 
 }  // namespace
@@ -99,6 +105,8 @@ std::vector<ItemPlace> quick_search(const std::vector<Pad>& pads, std::string_vi
     const std::vector<std::string> words = lower_case_words(query);
     if (words.empty()) return {};
     std::vector<QuickMatch> matches;
+    std::string names;
+    std::string stem;
     std::vector<std::optional<int>> pad_scores(words.size());
     for (std::size_t p = 0; p < pads.size(); ++p) {
         const std::string pad_name = to_lower(pads[p].name);
@@ -107,8 +115,11 @@ std::vector<ItemPlace> quick_search(const std::vector<Pad>& pads, std::string_vi
         }
         for (std::size_t i = 0; i < pads[p].items.size(); ++i) {
             const Item& item = pads[p].items[i];
-            std::string name = to_lower(item.name);
-            const std::string stem = to_lower(stem_of(item.cmdline));
+            const std::size_t name_at = names.size();
+            append_lower(names, item.name);
+            const std::string_view name = std::string_view(names).substr(name_at);
+            stem.clear();
+            append_lower(stem, stem_of(item.cmdline));
             std::optional<int> sum = 0;
             for (std::size_t w = 0; sum && w < words.size(); ++w) {
                 // No score sorts below every score.
@@ -117,17 +128,23 @@ std::vector<ItemPlace> quick_search(const std::vector<Pad>& pads, std::string_vi
                 sum = best ? std::optional(*sum + *best) : std::nullopt;
             }
             const auto word_count = static_cast<int>(words.size());
-            if (sum) matches.push_back({std::move(name), *sum / word_count, item.launches, {p, i}});
+            if (sum) {
+                matches.push_back(
+                    {order_of(*sum / word_count, item.launches), name_at, name.size(), {p, i}});
+            } else {
+                names.resize(name_at);
+            }
         }
     }
 
-    std::vector<const QuickMatch*> ranking;
-    ranking.reserve(matches.size());
-    for (const QuickMatch& match : matches) ranking.push_back(&match);
-    std::stable_sort(ranking.begin(), ranking.end(), ranks_before);
+    const std::string_view all_names = names;
+    std::stable_sort(matches.begin(), matches.end(), [&](const QuickMatch& a, const QuickMatch& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return all_names.substr(a.name_at, a.name_size) < all_names.substr(b.name_at, b.name_size);
+    });
     std::vector<ItemPlace> places;
-    places.reserve(ranking.size());
-    for (const QuickMatch* match : ranking) places.push_back(match->place);
+    places.reserve(matches.size());
+    for (const QuickMatch& match : matches) places.push_back(match.place);
     return places;
 }
 

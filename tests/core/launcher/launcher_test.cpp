@@ -225,6 +225,9 @@ TEST(QuickSearch, NeedsEveryWordAndOrdersByScoreLaunchesAndName) {
     EXPECT_THAT(quick_search(pads, " EDIT "),
                 ElementsAre(At{1, 0}, At{1, 3}, At{1, 2}, At{1, 1}, At{0, 0}));
     EXPECT_THAT(quick_search(pads, "tools\twr"), ElementsAre(At{1, 0}));
+    // The pad's name scores 300 - 400 here: a negative score ranks below every other.
+    const std::vector<Pad> scattered = {{"Gadgets", {{"Zip"}}}, {"Misc", {{"Gadget"}}}};
+    EXPECT_THAT(quick_search(scattered, "gdt"), ElementsAre(At{1, 0}, At{0, 0}));
 }
 
 TEST(RefactorPads, KeepsTheOrderAndOnlyNarrows) {
