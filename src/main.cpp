@@ -8,6 +8,7 @@
 #include "platform/crash.h"
 #include "platform/instance.h"
 #include "platform/thread.h"
+#include "platform/window.h"
 
 int main() {
     using namespace kestil;
@@ -18,6 +19,7 @@ int main() {
     const Path folder = data_dir();
     auto first = platform::FirstInstance::claim(platform::instance_name(folder));
     if (!first) platform::exit_process(0);
+    platform::start_loading_gl_driver();
 
     const auto claimed = std::make_shared<platform::FirstInstance>(std::move(*first));
     const Result<void> ran = gui::run_event_loop(

@@ -17,6 +17,11 @@ using WindowHandle = void*;
 // False where the system keeps corners square, as Windows did before version 11.
 [[nodiscard]] bool request_rounded_corners(WindowHandle window);
 
+// Starts loading the system's OpenGL driver on a worker, which the first OpenGL window would
+// otherwise do on this thread: under Wine that is a third of the time before the first frame.
+// Where SDL loads the driver with its video, as on X, there is nothing to start.
+void start_loading_gl_driver();
+
 // Keeps a window that has not been shown yet off the taskbar and out of the task switcher, by its
 // style alone. Elsewhere the toolkit's own way is used.
 void keep_off_taskbar(WindowHandle window);

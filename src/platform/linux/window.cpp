@@ -7,6 +7,8 @@ bool request_rounded_corners(WindowHandle) {
     return true;
 }
 
+void start_loading_gl_driver() {}
+
 void keep_off_taskbar(WindowHandle) {}
 
 void set_green_colour_key(WindowHandle, bool) {}

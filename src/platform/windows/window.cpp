@@ -29,6 +29,17 @@ bool request_rounded_corners(WindowHandle window) {
         DwmSetWindowAttribute(static_cast<HWND>(window), CORNER_PREFERENCE, &ROUND, sizeof ROUND));
 }
 
+void start_loading_gl_driver() {
+    start_worker([] {
+        // Describing a pixel format of the screen loads the driver, with no window or context that
+        // could race the ones SDL makes at the same time.
+        HDC screen = GetDC(nullptr);
+        PIXELFORMATDESCRIPTOR format{};
+        DescribePixelFormat(screen, 1, sizeof format, &format);
+        ReleaseDC(nullptr, screen);
+    });
+}
+
 void keep_off_taskbar(WindowHandle window) {
     const auto hwnd = static_cast<HWND>(window);
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
