@@ -160,7 +160,9 @@ void Context::show_window(Id id, const WindowOptions& options, FunctionRef<void(
         if (window.was_drawn()) return;
         window.apply(options);
         window.draw(content, key);
-    } else if (auto native = display_.open_window(options.traits)) {
+    } else if (auto native = display_.open_window(
+                   options.traits,
+                   Window::first_place(options, main_window().pixels_per_point()))) {
         windows_.push_back(
             std::make_unique<Window>(*this, id, std::move(native), options, *imgui_fonts_));
         windows_.back()->draw(content, key);

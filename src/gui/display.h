@@ -82,12 +82,20 @@ struct FileFilter {
     const char* extensions;  // as in "mp3;wav"
 };
 
+// Where a new window is to be, in pixels, as far as it is known before it opens. A window that
+// opens there is spared a move and a resize, each of which costs a millisecond under Wine.
+struct FirstPlace {
+    std::optional<Vec2> inner_size;
+    std::optional<Vec2> inner_corner;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
 
-    // Null when the system refuses another window.
-    virtual std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits) = 0;
+    // Null when the system refuses another window. It may open elsewhere than `place`.
+    virtual std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits,
+                                                      const FirstPlace& place) = 0;
     virtual std::string clipboard_text() = 0;
     virtual void set_clipboard_text(const std::string& text) = 0;
     virtual void set_cursor(Cursor cursor) = 0;

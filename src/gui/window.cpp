@@ -29,6 +29,14 @@ Vec2 limited(Vec2 v, float low, float high) {
     return rounded({limit(v.x), limit(v.y)});
 }
 
+Vec2 pixels_of_size(Vec2 points, float pixels_per_point) {
+    return limited(points * pixels_per_point, 1, LARGEST_WINDOW_PIXELS);
+}
+
+Vec2 pixels_of_position(Vec2 points, float pixels_per_point) {
+    return limited(points * pixels_per_point, -FARTHEST_WINDOW_PIXELS, FARTHEST_WINDOW_PIXELS);
+}
+
 template <typename T>
 bool same_bytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() &&
@@ -98,12 +106,23 @@ std::optional<Rect> Window::monitor_rect() const {
     return to_points(Rect::at(status_.monitor_corner, *status_.monitor_size));
 }
 
+FirstPlace Window::first_place(const WindowOptions& options, float pixels_per_point) {
+    FirstPlace place;
+    if (options.inner_size)
+        place.inner_size = pixels_of_size(*options.inner_size, pixels_per_point);
+    // Only a frameless window's corner is its content's.
+    if (options.outer_position && !options.traits.decorated) {
+        place.inner_corner = pixels_of_position(*options.outer_position, pixels_per_point);
+    }
+    return place;
+}
+
 void Window::set_inner_size(Vec2 size) {
     if (size_before_dialog_) {
         size_before_dialog_ = size;
         size = {std::max(size.x, dialog_room_.x), std::max(size.y, dialog_room_.y)};
     }
-    native_->set_inner_size(limited(size * scale_, 1, LARGEST_WINDOW_PIXELS));
+    native_->set_inner_size(pixels_of_size(size, scale_));
     status_ = native_->status();
 }
 
@@ -123,8 +142,7 @@ void Window::make_room_for_dialog(Vec2 size) {
 }
 
 void Window::set_outer_position(Vec2 position) {
-    native_->set_outer_position(
-        limited(position * scale_, -FARTHEST_WINDOW_PIXELS, FARTHEST_WINDOW_PIXELS));
+    native_->set_outer_position(pixels_of_position(position, scale_));
     status_ = native_->status();
 }
 

@@ -50,6 +50,9 @@ struct WidgetMemory {
 
 class Window {
 public:
+    // Where a window of these options opens at `pixels_per_point`.
+    static FirstPlace first_place(const WindowOptions& options, float pixels_per_point);
+
     Window(Context& context, Id id, std::unique_ptr<NativeWindow> native,
            const WindowOptions& options, ImFontAtlas& imgui_fonts);
     ~Window();

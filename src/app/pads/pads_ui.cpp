@@ -76,6 +76,12 @@ float docked_x(App& app, const gui::Window& window, Pad& pad, float x) {
     return on_its_monitor(window, {kept, 0}, whole).x;
 }
 
+// The top of a docked pad: all of it in sight, or only its strip.
+float docked_y(const App& app, const Pad& pad, float height) {
+    const float in_sight = app.pads.pads_peek ? NAME_STRIP_HEIGHT : app.store.reveal_px;
+    return is_out(app, pad) ? 0 : in_sight - height;
+}
+
 void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) {
     Pad& pad = app.store.pads[index];
     const Vec2 position = pad_position(pad, index);
@@ -83,8 +89,7 @@ void place_pad(App& app, gui::Window& window, std::size_t index, bool settling) 
     if (pad.floating) window.show_only_part(std::nullopt);
     if (!pad.floating) {
         auto_close(app, window, pad);
-        const float in_sight = app.pads.pads_peek ? NAME_STRIP_HEIGHT : app.store.reveal_px;
-        const float y = is_out(app, pad) ? 0 : in_sight - window.outer_rect().height();
+        const float y = docked_y(app, pad, window.outer_rect().height());
         keep_outer_position(window, {docked_x(app, window, pad, position.x), y});
         // What is pushed out of sight would otherwise cover a monitor above.
         window.show_only_part(y < 0 ? std::optional(Rect{{0, -y}, window.client_rect().max})
@@ -134,10 +139,17 @@ gui::Id window_id(const std::vector<Pad>& pads, std::size_t index) {
 
 void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
     const Pad& pad = app.store.pads[index];
-    const double placement_deadline =
-        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
-            .first->second;
-    const bool settling = app.frame_time < placement_deadline;
+    const auto [placed, opening] =
+        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS);
+    const bool settling = app.frame_time < placed->second;
+    // Where the window opens: it is placed above in each frame, but one that opens where it will
+    // be is spared a move and a resize. A docked pad's monitor is not known yet, so its place is
+    // only a guess.
+    const Vec2 size = pad.size.value_or(DEFAULT_PAD_SIZE);
+    std::optional<Vec2> first_position;
+    if (opening && !pad.floating) {
+        first_position = Vec2{pad_position(pad, index).x, docked_y(app, pad, size.y)};
+    }
     const gui::WindowOptions options{
         .traits =
             {.title = pad.name,
@@ -146,6 +158,8 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
              .taskbar_button = false,
              // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
              .software_drawn = true},
+        .outer_position = first_position,
+        .inner_size = settling ? std::optional(size) : std::nullopt,
         .rank = pad.floating ? std::uint8_t{0} : IN_FRONT_OF_PANEL};
     // Out of sight but for its name, a pad changes only with input or a stir. The toolkit draws a
     // window with a dialog in every frame.

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include "gui/sdl/sdl_display.h"
+#include "gui/window.h"
 #include "platform/window.h"
 
 namespace kestil::gui {
@@ -96,7 +97,10 @@ private:
 Result<void> run_on_display(const WindowOptions& main_window, std::string_view icon_png,
                             const CreateApplication& create) {
     SdlDisplay display(icon_png);
-    std::unique_ptr<NativeWindow> native = display.open_window(main_window.traits);
+    // Its pixels per point are not known before it opens: those of the main monitor are a guess.
+    const float scale = SDL_GetDisplayContentScale(SDL_GetPrimaryDisplay());
+    std::unique_ptr<NativeWindow> native = display.open_window(
+        main_window.traits, Window::first_place(main_window, scale > 0 ? scale : 1));
     if (!native) return Error{SDL_GetError()};
 
     Context context(display, std::move(native), main_window);

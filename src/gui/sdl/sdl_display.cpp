@@ -12,7 +12,7 @@
 namespace kestil::gui {
 namespace {
 
-constexpr int FIRST_WINDOW_SIZE = 200;
+constexpr float FIRST_WINDOW_SIZE = 200;
 
 SDL_SystemCursor system_cursor(Cursor cursor) {
     switch (cursor) {
@@ -77,7 +77,8 @@ SdlDisplay::~SdlDisplay() {
     for (SDL_Cursor* cursor : cursors_) SDL_DestroyCursor(cursor);
 }
 
-SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) {
+SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, const FirstPlace& place,
+                                      bool with_gl) {
     SDL_WindowFlags flags = SDL_WINDOW_HIDDEN;
     if (with_gl) flags |= SDL_WINDOW_OPENGL;
     if (!traits.decorated) flags |= SDL_WINDOW_BORDERLESS;
@@ -87,8 +88,22 @@ SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) 
     // the cost of opening it, while the style of a window not yet shown keeps it off the taskbar.
     const bool on_windows = std::string_view(SDL_GetCurrentVideoDriver()) == "windows";
     if (!traits.taskbar_button && !on_windows) flags |= SDL_WINDOW_UTILITY;
-    SDL_Window* window =
-        SDL_CreateWindow(traits.title.c_str(), FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE, flags);
+    const Vec2 size = place.inner_size.value_or(Vec2{FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE});
+    const SDL_PropertiesID properties = SDL_CreateProperties();
+    SDL_SetStringProperty(properties, SDL_PROP_WINDOW_CREATE_TITLE_STRING, traits.title.c_str());
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER,
+                          static_cast<int>(size.x));
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER,
+                          static_cast<int>(size.y));
+    if (place.inner_corner) {
+        SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_X_NUMBER,
+                              static_cast<int>(place.inner_corner->x));
+        SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_Y_NUMBER,
+                              static_cast<int>(place.inner_corner->y));
+    }
+    SDL_SetNumberProperty(properties, SDL_PROP_WINDOW_CREATE_FLAGS_NUMBER, flags);
+    SDL_Window* window = SDL_CreateWindowWithProperties(properties);
+    SDL_DestroyProperties(properties);
     if (window != nullptr && !traits.taskbar_button && on_windows) {
         platform::keep_off_taskbar(native_handle(window));
     }
@@ -104,9 +119,10 @@ SDL_Window* SdlDisplay::create_window(const WindowTraits& traits, bool with_gl) 
     return window;
 }
 
-std::unique_ptr<NativeWindow> SdlDisplay::open_window(const WindowTraits& traits) {
+std::unique_ptr<NativeWindow> SdlDisplay::open_window(const WindowTraits& traits,
+                                                      const FirstPlace& place) {
     if (!traits.software_drawn && !gl_unusable_) {
-        SDL_Window* window = create_window(traits, true);
+        SDL_Window* window = create_window(traits, place, true);
         if (!gl_ && window != nullptr) gl_ = GlRenderer::create(window);
         if (gl_ && window != nullptr) {
             return std::make_unique<SdlWindow>(*this, window, traits, gl_.get());
@@ -114,7 +130,7 @@ std::unique_ptr<NativeWindow> SdlDisplay::open_window(const WindowTraits& traits
         gl_unusable_ = !gl_;
         if (window != nullptr) SDL_DestroyWindow(window);
     }
-    SDL_Window* window = create_window(traits, false);
+    SDL_Window* window = create_window(traits, place, false);
     if (window == nullptr) return nullptr;
     return std::make_unique<SdlWindow>(*this, window, traits, nullptr);
 }

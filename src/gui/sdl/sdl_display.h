@@ -23,7 +23,8 @@ public:
     explicit SdlDisplay(std::string_view icon_png);
     ~SdlDisplay() override;
 
-    std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits) override;
+    std::unique_ptr<NativeWindow> open_window(const WindowTraits& traits,
+                                              const FirstPlace& place) override;
     std::string clipboard_text() override;
     void set_clipboard_text(const std::string& text) override;
     void set_cursor(Cursor cursor) override;
@@ -40,7 +41,7 @@ private:
     friend class SdlWindow;
     struct WakeSignal;
 
-    SDL_Window* create_window(const WindowTraits& traits, bool with_gl);
+    SDL_Window* create_window(const WindowTraits& traits, const FirstPlace& place, bool with_gl);
 
     std::string_view icon_png_;
     std::optional<RgbaPicture> icon_;  // decoded when a window first needs it

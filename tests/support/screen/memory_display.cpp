@@ -82,7 +82,9 @@ gui::Color MemoryWindow::pixel(Vec2 at) const {
     return gui::rgb(value >> 16 & 255, value >> 8 & 255, value & 255);
 }
 
-std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowTraits& traits) {
+// A window opens where it always does, and is then placed as the program asks.
+std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowTraits& traits,
+                                                              const gui::FirstPlace&) {
     return std::make_unique<MemoryWindow>(*this, traits);
 }
 

@@ -59,7 +59,8 @@ private:
 
 class MemoryDisplay final : public gui::Display {
 public:
-    std::unique_ptr<gui::NativeWindow> open_window(const gui::WindowTraits& traits) override;
+    std::unique_ptr<gui::NativeWindow> open_window(const gui::WindowTraits& traits,
+                                                   const gui::FirstPlace& place) override;
     std::string clipboard_text() override { return clipboard; }
     void set_clipboard_text(const std::string& text) override { clipboard = text; }
     void set_cursor(gui::Cursor shape) override { cursor = shape; }

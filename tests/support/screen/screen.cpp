@@ -18,7 +18,7 @@ constexpr int MOST_FRAMES_TO_SETTLE = 1000;
 }  // namespace
 
 Screen::Screen(const gui::WindowOptions& main_window, std::function<void(gui::Context&)> update)
-    : context(display, display.open_window(main_window.traits), main_window),
+    : context(display, display.open_window(main_window.traits, {}), main_window),
       update_(std::move(update)) {}
 
 void Screen::frame() {
