@@ -143,7 +143,9 @@ TEST(PluginRedraw, AMessageDrawsOnlyItsOwnTabTheLogAndAlerts) {
     const auto frames_drawn = [&](const MemoryWindow& window) {
         const int before = window.descriptions;
         const std::uint64_t logged = lines_pushed(screen.app->log);
-        for (int i = 0; i < 100; ++i) {
+        // With neither its tab nor the Log tab shown, the plugin's lines come in bursts.
+        const auto quiet = [&] { return lines_pushed(screen.app->log) - logged <= 100; };
+        for (int i = 0; i < 100 || (quiet() && i < 5000); ++i) {
             platform::sleep_millis(1);
             screen.frame();
         }

@@ -57,8 +57,8 @@ void poll_plugin(App& app, std::size_t index, PluginProcess& process) {
     const bool visible = app.current_tab == TabId(TabKind::Plugin, index);
     if (std::exchange(process.last_visible, visible) != visible) {
         process.send_plugin_message(visible_message(visible));
-        process.wake_on_screens(visible);
     }
+    process.set_in_sight(visible, app.current_tab == TabId(TabKind::Log));
     // Nobody types into a screen that is not shown.
     if (!visible) process.screen.typing_in(std::nullopt);
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include <fmt/core.h>
@@ -25,6 +26,12 @@ constexpr std::size_t BYTES_PER_FRAME = 256 * std::size_t{1024};
 // keep the disk busy with tens of megabytes a second.
 constexpr double LOG_BYTES_PER_SECOND = 256 * 1024.;
 constexpr double SHUTDOWN_GRACE_SECONDS = 0.06;
+// While neither its tab nor the Log tab is shown, a plugin's output is read at most this often.
+// Each read costs a tenth of a millisecond under Wine, so a plugin that sends 20 screens a second
+// to a hidden tab cost a quarter of a point of a core; now what it sent in between is read at once.
+// Nothing waits for its screens, which call for a frame only while shown; its alerts come up to
+// this much later.
+constexpr auto UNWATCHED_READ_GAP = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -72,14 +79,33 @@ public:
         return events;
     }
 
-    // Read by the standard-output reader, set by the UI thread.
-    std::atomic<bool> wakes_on_screens = false;
+    // Set by the UI thread.
+    void set_in_sight(bool tab, bool log) {
+        const std::lock_guard lock(mutex_);
+        if (tab_shown_ == tab && log_shown_ == log) return;
+        tab_shown_ = tab;
+        log_shown_ = log;
+        watched_or_closed_.notify_all();
+    }
+
+    bool tab_shown() {
+        const std::lock_guard lock(mutex_);
+        return tab_shown_;
+    }
+
+    // For the standard-output reader, between two messages.
+    void pause_while_unwatched() {
+        std::unique_lock lock(mutex_);
+        watched_or_closed_.wait_for(lock, UNWATCHED_READ_GAP,
+                                    [&] { return closed_ || tab_shown_ || log_shown_; });
+    }
 
     void close() {
         const std::lock_guard lock(mutex_);
         closed_ = true;
         queue_.clear();
         room_.notify_all();
+        watched_or_closed_.notify_all();
     }
 
 private:
@@ -90,9 +116,12 @@ private:
 
     std::mutex mutex_;
     std::condition_variable room_;
+    std::condition_variable watched_or_closed_;
     std::deque<Queued> queue_;
     std::size_t queued_bytes_ = 0;
     bool closed_ = false;
+    bool tab_shown_ = false;
+    bool log_shown_ = false;
     // The UI thread's alone.
     double log_allowance_ = LOG_BYTES_PER_SECOND;
     double last_take_ = 0;
@@ -102,12 +131,15 @@ namespace {
 
 class LineReader {
 public:
-    explicit LineReader(platform::File pipe) : pipe_(std::move(pipe)) {}
+    // `between_lines` runs before a read that starts a new line.
+    explicit LineReader(platform::File pipe, std::function<void()> between_lines = {})
+        : pipe_(std::move(pipe)), between_lines_(std::move(between_lines)) {}
 
     // Up to and including the next line feed, but at most `limit` bytes; empty at the end.
     std::string next(std::size_t limit) {
         std::string line;
-        while (line.size() < limit && !line.ends_with('\n') && (!unread_.empty() || refill())) {
+        while (line.size() < limit && !line.ends_with('\n') &&
+               (!unread_.empty() || refill(line.empty()))) {
             const std::string_view room = unread_.substr(0, limit - line.size());
             const std::size_t line_feed = room.find('\n');
             const std::size_t size = line_feed == room.npos ? room.size() : line_feed + 1;
@@ -118,20 +150,22 @@ public:
     }
 
 private:
-    bool refill() {
+    bool refill(bool new_line) {
+        if (new_line && between_lines_) between_lines_();
         const Result<std::size_t> size = pipe_.read(buffer_.data(), buffer_.size());
         unread_ = {buffer_.data(), size ? *size : 0};
         return !unread_.empty();
     }
 
     platform::File pipe_;
+    std::function<void()> between_lines_;
     std::array<char, READ_BUFFER_SIZE> buffer_{};
     std::string_view unread_;
 };
 
 void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
                           const std::function<void()>& wake) {
-    LineReader lines(std::move(pipe));
+    LineReader lines(std::move(pipe), [&inbox] { inbox.pause_while_unwatched(); });
     for (;;) {
         const std::string line = lines.next(LONGEST_LINE + 1);
         if (line.empty()) {
@@ -151,7 +185,7 @@ void plugin_stdout_reader(platform::File pipe, PluginInbox& inbox,
         if (!event) continue;
         const bool is_screen = std::holds_alternative<UiTree>(*event);
         if (!inbox.put(std::move(*event))) return;
-        if (is_screen && inbox.wakes_on_screens) wake();
+        if (is_screen && inbox.tab_shown()) wake();
     }
 }
 
@@ -202,8 +236,8 @@ PluginProcess::~PluginProcess() {
     from_plugin_->close();
 }
 
-void PluginProcess::wake_on_screens(bool wake) {
-    from_plugin_->wakes_on_screens = wake;
+void PluginProcess::set_in_sight(bool tab, bool log) {
+    from_plugin_->set_in_sight(tab, log);
 }
 
 std::vector<PluginEvent> PluginProcess::take_events(double now) {

@@ -28,8 +28,10 @@ public:
     // Never waits. A plugin that has ended swallows the message.
     void send_plugin_message(std::string message) const { to_plugin_.send(std::move(message)); }
 
-    // For a tab that is shown; a hidden one takes its screens in the next frame that comes.
-    void wake_on_screens(bool wake);
+    // Whether the plugin's tab and the Log tab are shown. A shown tab's screens call for a frame
+    // at once; a hidden one takes them in the next frame that comes. While neither is shown, what
+    // the plugin sends is read only now and then.
+    void set_in_sight(bool tab, bool log);
 
     // One frame's share of what the plugin sent, in order. `now` is in seconds on any steady clock.
     std::vector<PluginEvent> take_events(double now);
