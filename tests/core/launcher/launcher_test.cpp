@@ -228,6 +228,11 @@ TEST(QuickSearch, NeedsEveryWordAndOrdersByScoreLaunchesAndName) {
     // The pad's name scores 300 - 400 here: a negative score ranks below every other.
     const std::vector<Pad> scattered = {{"Gadgets", {{"Zip"}}}, {"Misc", {{"Gadget"}}}};
     EXPECT_THAT(quick_search(scattered, "gdt"), ElementsAre(At{1, 0}, At{0, 0}));
+    // Equal scores and launches: a name before those it begins, and bytes compared unsigned.
+    const std::vector<Pad> namesakes = {
+        {"P", {{"My padé"}, {"My pad"}, {"My padz"}, {"My pad x"}}}};
+    EXPECT_THAT(quick_search(namesakes, "pad"),
+                ElementsAre(At{0, 1}, At{0, 3}, At{0, 2}, At{0, 0}));
 }
 
 TEST(RefactorPads, KeepsTheOrderAndOnlyNarrows) {
