@@ -333,6 +333,21 @@ TEST_F(Pads, PadsAreKeptOnTheirMonitorAtAnyScale) {
     EXPECT_LE(saved.at(1).pos->x + 400, 1280);
 }
 
+// At a scale other than 1, so that points taken for pixels would show; the pad lies wholly on the
+// monitor, so that its place is known before it opens.
+TEST_F(Pads, ADockedPadAndQuickLaunchOpenWhereTheyStay) {
+    screen.display.scale = 1.5F;
+    store.pads[0].pos = Vec2{500, 0};
+    App& app = start();
+    toggle_quick_launch(app.quick);
+    screen.settle();
+    for (const char* title : {"Left", "Kestil Quick Launch"}) {
+        const MemoryWindow& window = *screen.window(title);
+        EXPECT_EQ(window.first_place.inner_corner, window.inner.min) << title;
+        EXPECT_EQ(window.first_place.inner_size, window.inner.size()) << title;
+    }
+}
+
 // Drawn at 32 points and 130%, an icon takes 42 pixels. A larger picture is made that small, and a
 // smaller one is left as it is.
 TEST_F(Pads, AnIconsPictureIsMadeSmallerForTheSizeItIsDrawnAt) {

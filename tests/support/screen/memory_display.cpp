@@ -82,10 +82,13 @@ gui::Color MemoryWindow::pixel(Vec2 at) const {
     return gui::rgb(value >> 16 & 255, value >> 8 & 255, value & 255);
 }
 
-// A window opens where it always does, and is then placed as the program asks.
+// A window opens where it always does, and is then placed as the program asks. Where it was asked
+// to open is kept, to be compared with where it ends up.
 std::unique_ptr<gui::NativeWindow> MemoryDisplay::open_window(const gui::WindowTraits& traits,
-                                                              const gui::FirstPlace&) {
-    return std::make_unique<MemoryWindow>(*this, traits);
+                                                              const gui::FirstPlace& place) {
+    auto window = std::make_unique<MemoryWindow>(*this, traits);
+    window->first_place = place;
+    return window;
 }
 
 std::vector<MemoryWindow*> MemoryDisplay::front_to_back() const {

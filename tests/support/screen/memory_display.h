@@ -46,6 +46,7 @@ public:
     bool minimised = false;
     bool see_through = false;
     std::optional<Rect> shown_part;
+    gui::FirstPlace first_place;  // as asked for when it opened
     int presents = 0;
     int corner_requests = 0;
     int descriptions = 0;
