@@ -26,11 +26,11 @@ constexpr std::size_t BYTES_PER_FRAME = 256 * std::size_t{1024};
 // keep the disk busy with tens of megabytes a second.
 constexpr double LOG_BYTES_PER_SECOND = 256 * 1024.;
 constexpr double SHUTDOWN_GRACE_SECONDS = 0.06;
-// While neither its tab nor the Log tab is shown, a plugin's output is read at most this often.
-// Each read costs a tenth of a millisecond under Wine, so a plugin that sends 20 screens a second
-// to a hidden tab cost a quarter of a point of a core; now what it sent in between is read at once.
-// Nothing waits for its screens, which call for a frame only while shown; its alerts come up to
-// this much later.
+// While neither its tab nor the Log tab is shown, a read that starts a line waits this long, so
+// that one read takes what the plugin sent meanwhile. Each read costs a tenth of a millisecond
+// under Wine: a quarter of a point of a core for a plugin that sends 20 screens a second. Nothing
+// waits for a hidden tab's screens, which call for a frame only while shown; the alerts and log
+// lines on standard output, and its end, come up to this much later.
 constexpr auto UNWATCHED_READ_GAP = std::chrono::milliseconds(200);
 
 }  // namespace
