@@ -108,10 +108,13 @@ std::optional<Rect> Window::monitor_rect() const {
 
 FirstPlace Window::first_place(const WindowOptions& options, float pixels_per_point) {
     FirstPlace place;
-    if (options.inner_size)
+    // A framed window opens where the system puts it and is then placed: under Wine, one that
+    // opened at its own size came to rest three pixels below where it was then put.
+    if (options.traits.decorated) return place;
+    if (options.inner_size) {
         place.inner_size = pixels_of_size(*options.inner_size, pixels_per_point);
-    // Only a frameless window's corner is its content's.
-    if (options.outer_position && !options.traits.decorated) {
+    }
+    if (options.outer_position) {
         place.inner_corner = pixels_of_position(*options.outer_position, pixels_per_point);
     }
     return place;
