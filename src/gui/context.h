@@ -30,6 +30,9 @@ struct WindowOptions {
     // Windows of a higher rank are kept in front of those of a lower one, wherever the user clicks.
     // Among those of one rank, and for rank 0, the system decides.
     std::uint8_t rank = 0;
+    // Where a window that is not open yet opens, when `outer_position` does not say; unlike that,
+    // it never moves an open window. For a window that its content places, from a guess.
+    std::optional<Vec2> opening_position{};
 };
 
 // Sums up what a window's content is drawn from, besides its own input and focus, the pointer and

@@ -114,8 +114,9 @@ FirstPlace Window::first_place(const WindowOptions& options, float pixels_per_po
     if (options.inner_size) {
         place.inner_size = pixels_of_size(*options.inner_size, pixels_per_point);
     }
-    if (options.outer_position) {
-        place.inner_corner = pixels_of_position(*options.outer_position, pixels_per_point);
+    if (const auto position =
+            options.outer_position ? options.outer_position : options.opening_position) {
+        place.inner_corner = pixels_of_position(*position, pixels_per_point);
     }
     return place;
 }

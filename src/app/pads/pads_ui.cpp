@@ -139,16 +139,17 @@ gui::Id window_id(const std::vector<Pad>& pads, std::size_t index) {
 
 void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
     const Pad& pad = app.store.pads[index];
-    const auto [placed, opening] =
-        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS);
-    const bool settling = app.frame_time < placed->second;
+    const double placement_deadline =
+        app.pads.pad_viewports_placed.try_emplace(pad.name, app.frame_time + SETTLE_SECONDS)
+            .first->second;
+    const bool settling = app.frame_time < placement_deadline;
     // Where the window opens: it is placed above in each frame, but one that opens where it will
-    // be is spared a move and a resize. A docked pad's monitor is not known yet, so its place is
-    // only a guess.
+    // be is spared a move and a resize. A docked pad's monitor is not known before it opens, so
+    // its place is only a guess.
     const Vec2 size = pad.size.value_or(DEFAULT_PAD_SIZE);
-    std::optional<Vec2> first_position;
-    if (opening && !pad.floating) {
-        first_position = Vec2{pad_position(pad, index).x, docked_y(app, pad, size.y)};
+    std::optional<Vec2> opening_position;
+    if (!pad.floating) {
+        opening_position = Vec2{pad_position(pad, index).x, docked_y(app, pad, size.y)};
     }
     const gui::WindowOptions options{
         .traits =
@@ -158,9 +159,9 @@ void show_pad_viewport(App& app, gui::Context& context, std::size_t index) {
              .taskbar_button = false,
              // Ten OpenGL windows would triple the time to start, for pictures that rarely change.
              .software_drawn = true},
-        .outer_position = first_position,
         .inner_size = settling ? std::optional(size) : std::nullopt,
-        .rank = pad.floating ? std::uint8_t{0} : IN_FRONT_OF_PANEL};
+        .rank = pad.floating ? std::uint8_t{0} : IN_FRONT_OF_PANEL,
+        .opening_position = opening_position};
     // Out of sight but for its name, a pad changes only with input or a stir. The toolkit draws a
     // window with a dialog in every frame.
     const bool tucked_away = !settling && !is_out(app, pad) && !app.pads.pads_peek;
